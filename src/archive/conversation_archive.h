@@ -1,0 +1,35 @@
+#pragma once
+
+#include "archive/conversation_data.h"
+#include "archive/json_document.h"
+#include "search/search_index.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace pd {
+
+// A loaded export: its document, the record of every conversation object of
+// the root array (in root order) and the prepared search text.
+class ConversationArchive {
+public:
+    // Reads, parses and lists a file. Throws FileOpenError, EncodingError,
+    // JsonParseError, or Failure("ルートが配列ではありません").
+    static std::unique_ptr<ConversationArchive> Load(const QString& path);
+    static std::unique_ptr<ConversationArchive> FromDocument(std::unique_ptr<JsonDocument> doc);
+
+    const JsonDocument& document() const { return *doc_; }
+    const std::vector<TConversationData>& records() const { return records_; }
+
+    // New records of the conversations that match `term`, in root order.
+    std::vector<TConversationData> Search(QStringView term) const;
+
+private:
+    std::unique_ptr<JsonDocument> doc_;
+    std::vector<TConversationData> records_;
+    SearchIndex index_;
+};
+
+}  // namespace pd

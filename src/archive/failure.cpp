@@ -1,0 +1,19 @@
+#include "archive/failure.h"
+
+namespace pd {
+
+Failure::Failure(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+
+FileOpenError::FileOpenError(QString path, QString reason)
+    : Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason)),
+      path_(std::move(path)),
+      reason_(std::move(reason)) {}
+
+EncodingError::EncodingError(qint64 byteOffset)
+    : Failure(QStringLiteral("The file is not valid UTF-8 (invalid byte sequence at byte offset %1)")
+                  .arg(byteOffset)),
+      byteOffset_(byteOffset) {}
+
+JsonParseError::JsonParseError() : Failure(QStringLiteral("JSON parse error")) {}
+
+}  // namespace pd

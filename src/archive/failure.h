@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QByteArray>
+
+#include <exception>
+
+namespace pd {
+
+// Every failure the program reports to the user: a message shown as it stands
+// (the window's error box, the companion's stderr).
+class Failure : public std::exception {
+public:
+    explicit Failure(QString message);
+    const QString& message() const noexcept { return message_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString message_;
+    QByteArray utf8_;
+};
+
+// The file could not be opened or read.
+class FileOpenError : public Failure {
+public:
+    FileOpenError(QString path, QString reason);
+    const QString& path() const noexcept { return path_; }
+    const QString& reason() const noexcept { return reason_; }
+
+private:
+    QString path_;
+    QString reason_;
+};
+
+// The file's bytes are not valid UTF-8.
+class EncodingError : public Failure {
+public:
+    explicit EncodingError(qint64 byteOffset);
+    qint64 byteOffset() const noexcept { return byteOffset_; }
+
+private:
+    qint64 byteOffset_;
+};
+
+// The text is not exactly one JSON value.
+class JsonParseError : public Failure {
+public:
+    JsonParseError();
+};
+
+}  // namespace pd

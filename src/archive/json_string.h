@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pd {
+
+// Decodes the raw bytes of a JSON string (between its quotes, as
+// JsonValue::raw() gives them) to UTF-16 code units, calling sink(char16_t)
+// for each. The bytes are known to be valid UTF-8 with well-formed escapes
+// (the parser checked both). Escapes decode as written: \uXXXX gives one
+// code unit, so lone surrogates stay. A raw line break of any form (CR LF, a
+// lone CR, a lone LF) gives CR LF; LF CR gives two.
+template <class Sink>
+void DecodeJsonString(std::string_view raw, Sink&& sink);
+
+namespace detail {
+inline int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+}  // namespace detail
+
+template <class Sink>
+void DecodeJsonString(std::string_view raw, Sink&& sink) {
+    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    const auto* const end = p + raw.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c == '\\') {
+                const char e = static_cast<char>(p[1]);
+                switch (e) {
+                    case 'b': sink(char16_t{0x08}); break;
+                    case 'f': sink(char16_t{0x0C}); break;
+                    case 'n': sink(char16_t{0x0A}); break;
+                    case 'r': sink(char16_t{0x0D}); break;
+                    case 't': sink(char16_t{0x09}); break;
+                    case 'u': {
+                        const char* h = reinterpret_cast<const char*>(p + 2);
+                        const int v = (detail::HexDigitValue(h[0]) << 12) | (detail::HexDigitValue(h[1]) << 8) |
+                                      (detail::HexDigitValue(h[2]) << 4) | detail::HexDigitValue(h[3]);
+                        sink(static_cast<char16_t>(v));
+                        p += 6;
+                        continue;
+                    }
+                    default: sink(static_cast<char16_t>(e)); break;  // \" \\ \/
+                }
+                p += 2;
+            } else if (c == '\r') {
+                sink(u'\r');
+                sink(u'\n');
+                p += (p + 1 < end && p[1] == '\n') ? 2 : 1;
+            } else if (c == '\n') {
+                sink(u'\r');
+                sink(u'\n');
+                ++p;
+            } else {
+                sink(static_cast<char16_t>(c));
+                ++p;
+            }
+        } else if (c < 0xE0) {
+            sink(static_cast<char16_t>(((c & 0x1Fu) << 6) | (p[1] & 0x3Fu)));
+            p += 2;
+        } else if (c < 0xF0) {
+            sink(static_cast<char16_t>(((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu)));
+            p += 3;
+        } else {
+            const std::uint32_t cp = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
+                                     (p[3] & 0x3Fu);
+            sink(static_cast<char16_t>(0xD800u + ((cp - 0x10000u) >> 10)));
+            sink(static_cast<char16_t>(0xDC00u + ((cp - 0x10000u) & 0x3FFu)));
+            p += 4;
+        }
+    }
+}
+
+}  // namespace pd

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+
+namespace pd {
+
+// A block of zero-filled anonymous memory mapped straight from the kernel,
+// with transparent huge pages asked for: the big buffers of a load (the file,
+// the index) are touched once from start to end, and fewer page faults make
+// that markedly faster. The address space can be reserved larger than what is
+// used; only touched pages cost memory.
+class PageBuffer {
+public:
+    PageBuffer() = default;
+    explicit PageBuffer(std::size_t bytes);  // throws std::bad_alloc
+    ~PageBuffer();
+    PageBuffer(PageBuffer&& other) noexcept;
+    PageBuffer& operator=(PageBuffer&& other) noexcept;
+    PageBuffer(const PageBuffer&) = delete;
+    PageBuffer& operator=(const PageBuffer&) = delete;
+
+    char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+}  // namespace pd

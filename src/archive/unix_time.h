@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace pd {
+
+// The date and time separators of the user's locale.
+struct DateTimeSeparators {
+    QString date = QStringLiteral("/");
+    QString time = QStringLiteral(":");
+};
+
+// The separators of the system locale, found once: "/" and ":" for the C
+// locale, en_US and ja_JP.
+const DateTimeSeparators& LocaleSeparators();
+
+// Unix seconds as "yyyy/mm/dd hh:nn:ss" in UTC, the slash and colon standing
+// for the separators. Empty for 0 or less, for a time that is not finite and
+// for one after the year 9999.
+QString FormatUnixTime(double t, const DateTimeSeparators& separators);
+QString FormatUnixTime(double t);
+
+}  // namespace pd
