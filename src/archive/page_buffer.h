@@ -8,7 +8,9 @@ namespace pd {
 // with transparent huge pages asked for: the big buffers of a load (the file,
 // the index) are touched once from start to end, and fewer page faults make
 // that markedly faster. The address space can be reserved larger than what is
-// used; only touched pages cost memory.
+// used; only touched pages cost memory. A page that may not be touched at all
+// follows the block, so a read past its end faults at once instead of going
+// unnoticed.
 class PageBuffer {
 public:
     PageBuffer() = default;
@@ -20,6 +22,7 @@ public:
     PageBuffer& operator=(const PageBuffer&) = delete;
 
     char* data() const { return data_; }
+    // Usable bytes: what was asked for, rounded up to whole pages.
     std::size_t size() const { return size_; }
 
 private:

@@ -1,0 +1,71 @@
+#include "archive/unix_time.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <cmath>
+
+namespace pd {
+
+namespace {
+
+// The first character of a format that is neither a field letter nor a quote
+// nor a space: the separator the locale puts between the fields.
+QString SeparatorOf(const QString& format, const QString& fallback) {
+    for (QChar c : format) {
+        if (!c.isLetter() && c != u'\'' && c != u' ') return QString(c);
+    }
+    return fallback;
+}
+
+DateTimeSeparators ReadLocaleSeparators() {
+    DateTimeSeparators s;
+    const QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C) return s;
+    s.date = SeparatorOf(locale.dateFormat(QLocale::ShortFormat), s.date);
+    s.time = SeparatorOf(locale.timeFormat(QLocale::ShortFormat), s.time);
+    return s;
+}
+
+QString TwoDigits(qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+const DateTimeSeparators& LocaleSeparators() {
+    static const DateTimeSeparators separators = ReadLocaleSeparators();
+    return separators;
+}
+
+QString FormatUnixTime(double t) { return FormatUnixTime(t, LocaleSeparators()); }
+
+QString FormatUnixTime(double t, const DateTimeSeparators& separators) {
+    if (t <= 0 || !std::isfinite(t)) return {};
+    constexpr double kMsPerDay = 86400000.0;
+    // Days since 1899-12-30, as a floating-point day count, then to the
+    // nearest millisecond with ties to even (the default rounding mode).
+    const double dateTime = 25569.0 + t / 86400.0;
+    const double ms = std::nearbyint(dateTime * kMsPerDay);
+    if (!(ms < 2958466.0 * kMsPerDay)) return {};  // 2958466 is day 10000-01-01
+    const auto total = static_cast<qint64>(ms);
+    const qint64 days = total / 86400000;
+    const qint64 msOfDay = total % 86400000;
+    const QDate date = QDate(1899, 12, 30).addDays(days);
+    const qint64 seconds = msOfDay / 1000;  // the rest of a second is dropped, not carried
+
+    QString out;
+    out.reserve(19);
+    out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+    out += separators.date;
+    out += TwoDigits(date.month());
+    out += separators.date;
+    out += TwoDigits(date.day());
+    out += u' ';
+    out += TwoDigits(seconds / 3600);
+    out += separators.time;
+    out += TwoDigits(seconds / 60 % 60);
+    out += separators.time;
+    out += TwoDigits(seconds % 60);
+    return out;
+}
+
+}  // namespace pd
