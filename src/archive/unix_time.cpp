@@ -18,21 +18,20 @@ QString SeparatorOf(const QString& format, const QString& fallback) {
     return fallback;
 }
 
-DateTimeSeparators ReadLocaleSeparators() {
+QString TwoDigits(qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+DateTimeSeparators SeparatorsFor(const QLocale& locale) {
     DateTimeSeparators s;
-    const QLocale locale = QLocale::system();
     if (locale.language() == QLocale::C) return s;
     s.date = SeparatorOf(locale.dateFormat(QLocale::ShortFormat), s.date);
     s.time = SeparatorOf(locale.timeFormat(QLocale::ShortFormat), s.time);
     return s;
 }
 
-QString TwoDigits(qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-
-}  // namespace
-
 const DateTimeSeparators& LocaleSeparators() {
-    static const DateTimeSeparators separators = ReadLocaleSeparators();
+    static const DateTimeSeparators separators = SeparatorsFor(QLocale::system());
     return separators;
 }
 

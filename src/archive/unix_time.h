@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace pd {
@@ -9,6 +10,9 @@ struct DateTimeSeparators {
     QString date = QStringLiteral("/");
     QString time = QStringLiteral(":");
 };
+
+// The separators a locale writes in its short date and time formats.
+DateTimeSeparators SeparatorsFor(const QLocale& locale);
 
 // The separators of the system locale, found once: "/" and ":" for the C
 // locale, en_US and ja_JP.

@@ -1,0 +1,85 @@
+#include "archive/json_document.h"
+#include "archive/json_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace pd {
+namespace {
+
+TEST(JsonFields, ReadingRules) {
+    const auto doc = JsonDocument::fromBytes(R"({
+        "s": "text", "num": 1.50E+3, "numstr": " 42 ", "spaced": "4 2", "hex": "0x10", "tab": "\t5",
+        "t": true, "f": false, "n": null, "o": {"k": "v"}, "a": [1], "dup": "one", "dup": "two",
+        "ts": "86400", "empty": "", "comma": "12,5", "frac": 12.5})");
+    const JsonValue o = doc->root();
+
+    struct Case {
+        const char* key;
+        QString text;
+        double number;
+        bool object;
+    };
+    const std::vector<Case> cases = {
+        {"s", u"text"_qs, 0, false},         {"num", u"1.50E+3"_qs, 1500, false},
+        {"numstr", u" 42 "_qs, 42, false},    {"spaced", u"4 2"_qs, 0, false},
+        {"hex", u"0x10"_qs, 0, false},        {"tab", u"\t5"_qs, 0, false},
+        {"t", u"true"_qs, 0, false},          {"f", u"false"_qs, 0, false},
+        {"n", u"null"_qs, 0, false},          {"o", QString(), 0, true},
+        {"a", QString(), 0, false},           {"dup", u"one"_qs, 0, false},
+        {"ts", u"86400"_qs, 86400, false},    {"empty", QString(), 0, false},
+        {"missing", QString(), 0, false},     {"S", QString(), 0, false},
+        {"comma", u"12,5"_qs, 0, false},      {"frac", u"12.5"_qs, 12.5, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JsonGetString(o, c.key), c.text) << c.key;
+        EXPECT_EQ(JsonGetNumber(o, c.key), c.number) << c.key;
+        EXPECT_EQ(JsonGetObject(o, c.key).isNone(), !c.object) << c.key;
+    }
+    EXPECT_TRUE(JsonGetArray(o, "a").isArray());
+    EXPECT_TRUE(JsonGetArray(o, "o").isNone());
+    EXPECT_EQ(JsonGetString(JsonValue(), "s"), QString());
+    EXPECT_EQ(JsonGetNumber(JsonValue(), "s"), 0);
+    EXPECT_TRUE(JsonGetObject(JsonValue(), "o").isNone());
+    EXPECT_EQ(JsonGetString(o.member("a"), "s"), QString());  // an array has no members
+}
+
+TEST(JsonFields, NumberGrammar) {
+    struct Case {
+        const char16_t* text;
+        double value;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {u"0", 0},        {u"12.5", 12.5},   {u"-3", -3},      {u"+3", 3},       {u"  7  ", 7},
+        {u"5.", 5},       {u".5", 0.5},      {u"1e3", 1000},   {u"1E+3", 1000},  {u"25e-1", 2.5},
+        {u"-.5e1", -5},   {u"", 0},          {u" ", 0},        {u".", 0},        {u"+", 0},
+        {u"1e", 0},       {u"1e+", 0},       {u"e5", 0},       {u"1 2", 0},      {u"0x10", 0},
+        {u"\t5", 0},      {u"5\t", 0},       {u"1,5", 0},      {u"1.5.2", 0},    {u"++1", 0},
+        {u"\u00A05", 0},  {u"\u30005", 0},   {u"INF", inf},    {u"  -inf", -inf}, {u"+Inf", inf},
+        {u"inf ", 0},     {u"infinity", 0},  {u"1.7976931348623157e308", 1.7976931348623157e308},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StrToFloatDef(QStringView(c.text), 0), c.value) << QString::fromUtf16(c.text).toStdString();
+    }
+    EXPECT_TRUE(std::isnan(StrToFloatDef(u"nAn", 0)));
+    EXPECT_TRUE(std::isnan(StrToFloatDef(u"  NAN", 0)));
+    EXPECT_EQ(StrToFloatDef(u"x", -1), -1);
+}
+
+TEST(JsonFields, TextHelpers) {
+    EXPECT_TRUE(IsEmptyText(u""));
+    EXPECT_FALSE(IsEmptyText(u" "));
+    EXPECT_EQ(Trim(u" \t\r\n a b \x01"_qs), u"a b"_qs);
+    EXPECT_EQ(Trim(u"\u3000a\u3000"_qs), u"\u3000a\u3000"_qs);
+    EXPECT_EQ(Trim(u"   "_qs), QString());
+    EXPECT_TRUE(SameText(u"System", u"SYSTEM"));
+    EXPECT_TRUE(SameText(u"text", u"TeXt"));
+    EXPECT_FALSE(SameText(u"\u00e9", u"\u00c9"));  // only ASCII letters fold
+    EXPECT_FALSE(SameText(u"text", u"texts"));
+}
+
+}  // namespace
+}  // namespace pd
