@@ -19,6 +19,14 @@ struct TConversationData {
 // Reads the record of the conversation object `o` found at root position `index`.
 TConversationData ReadConversationData(JsonValue o, int index);
 
+// The identifier of a conversation object: "conversation_id", or "id" when
+// the former reads as the empty text (a null reads as "null" and is kept).
+QString ReadConversationId(JsonValue o);
+
+// A title as the list and the tree show it: trimmed, or "(no title)" when
+// nothing is left.
+QString DisplayTitle(const QString& title);
+
 // The list entry: time text, two spaces, trimmed title or "(no title)".
 QString EntryText(const TConversationData& record);
 

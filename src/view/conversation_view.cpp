@@ -1,0 +1,93 @@
+#include "view/conversation_view.h"
+
+#include "archive/conversation_data.h"
+#include "archive/failure.h"
+#include "archive/json_fields.h"
+#include "archive/unix_time.h"
+#include "view/branch_walk.h"
+#include "view/mapping_index.h"
+#include "view/pane_lines.h"
+#include "view/tree_captions.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pd {
+
+namespace {
+
+// A message is left out when it has none, and when it is a system message
+// with nothing visible to show.
+bool IsShown(const TChatNodeData& data) {
+    if (!data.HasMessage) return false;
+    return !(SameText(data.Role, u"system") && TrimView(data.Text).isEmpty());
+}
+
+void AddHeader(QStringList& memo, JsonValue conversation) {
+    memo.append(QStringLiteral("Conversation ID : ") + ReadConversationId(conversation));
+    memo.append(QStringLiteral("Title           : ") + JsonGetString(conversation, "title"));
+    memo.append(QStringLiteral("Create Time     : ") + FormatUnixTime(JsonGetNumber(conversation, "create_time")));
+    memo.append(QStringLiteral("Update Time     : ") + FormatUnixTime(JsonGetNumber(conversation, "update_time")));
+    memo.append(QStringLiteral("Current Node    : ") + JsonGetString(conversation, "current_node"));
+    memo.append(QString());
+}
+
+void AddMessage(QStringList& memo, const TChatNodeData& data) {
+    memo.append(QStringLiteral("-----------------------------"));
+    memo.append(QStringLiteral("Role : ") + data.Role);
+    memo.append(QStringLiteral("Time : ") + FormatUnixTime(data.CreateTime));
+    memo.append(QStringLiteral("Text : "));
+    memo.append(data.Text);
+    memo.append(QString());
+}
+
+ConversationView Failed(ConversationView view, const QString& message) {
+    view.failure = message;
+    return view;
+}
+
+}  // namespace
+
+QStringList ConversationView::paneLines() const { return SplitPaneLines(memoAdditions); }
+
+void ConversationView::RaiseFailure() const {
+    if (failure) throw Failure(*failure);
+}
+
+ConversationView ShowConversation(const JsonDocument* document, int index) {
+    ConversationView view;
+    if (document == nullptr || !document->root().isArray()) {
+        return Failed(std::move(view), QStringLiteral("JSON未読込です"));
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= document->rootCount()) {
+        return Failed(std::move(view), QStringLiteral("会話インデックス範囲外です"));
+    }
+    const JsonValue conversation = document->rootElement(static_cast<std::size_t>(index));
+    if (!conversation.isObject()) {
+        return Failed(std::move(view), QStringLiteral("会話オブジェクト取得失敗"));
+    }
+
+    AddHeader(view.memoAdditions, conversation);
+
+    const JsonValue mapping = JsonGetObject(conversation, "mapping");
+    if (!mapping) return Failed(std::move(view), QStringLiteral("mapping がありません"));
+
+    const MappingIndex nodes(mapping);
+    QStringList branch = WalkBranch(nodes, JsonGetString(conversation, "current_node"));
+    std::reverse(branch.begin(), branch.end());
+
+    view.hasTopNode = true;
+    view.topCaption = TopCaption(JsonGetString(conversation, "title"));
+    for (const QString& id : branch) {
+        const JsonValue node = nodes.find(id);
+        if (!node.isObject()) continue;  // the id the walk ended on, not in the mapping
+        TChatNodeData data = CreateNodeData(node);
+        if (!IsShown(data)) continue;
+        AddMessage(view.memoAdditions, data);
+        QString caption = NodeCaption(data);
+        view.nodes.push_back(MessageNode{std::move(caption), std::move(data)});
+    }
+    return view;
+}
+
+}  // namespace pd

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "archive/json_document.h"
+#include "view/chat_node_data.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace pd {
+
+// One child of the tree's top node: its caption and the record it carries.
+struct MessageNode {
+    QString caption;
+    TChatNodeData data;
+};
+
+// What showing one conversation puts into the two views. When showing fails
+// part way, it holds what the views hold at that moment, and the message.
+struct ConversationView {
+    // One entry per addition to the transcript pane; a message text is one
+    // addition even when it holds line breaks.
+    QStringList memoAdditions;
+    // Whether the tree has its top node; false when showing failed.
+    bool hasTopNode = false;
+    QString topCaption;
+    std::vector<MessageNode> nodes;  // the top node's children, oldest first
+    // The message when showing failed, else none.
+    std::optional<QString> failure;
+
+    bool failed() const { return failure.has_value(); }
+    // The lines the transcript pane shows.
+    QStringList paneLines() const;
+    // Throws Failure with the message when showing failed; for callers that
+    // first put the partial view on screen and then report.
+    void RaiseFailure() const;
+};
+
+// The transcript and the tree of the conversation at root position `index`
+// of `document` (none while no file is loaded). Never throws: failures are
+// "JSON未読込です" (no document, or its root is no array),
+// "会話インデックス範囲外です", "会話オブジェクト取得失敗" (all with empty
+// views) and "mapping がありません" (after the six header lines).
+ConversationView ShowConversation(const JsonDocument* document, int index);
+
+}  // namespace pd
