@@ -209,5 +209,24 @@ TEST(JsonDocument, FileErrors) {
     }
 }
 
+// The fuzzer's seed inputs, replayed in every build (the sanitizer build
+// among them): each either parses or fails with one of the reader's errors.
+TEST(JsonDocument, FuzzCorpusReplays) {
+    const QDir dir(QStringLiteral(PARLEYDECK_FUZZ_CORPUS));
+    const QStringList files = dir.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = f.readAll();
+        const Outcome outcome = Parse(bytes.toStdString());
+        if (name.startsWith(u"depth-513") || name.startsWith(u"trailing-comma") || name.startsWith(u"bad-escape")) {
+            EXPECT_EQ(outcome, Outcome::ParseError) << name.toStdString();
+        } else if (name.startsWith(u"overlong")) {
+            EXPECT_EQ(outcome, Outcome::EncodingError) << name.toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pd
