@@ -1,11 +1,13 @@
 #pragma once
 
 #include "archive/json_document.h"
+#include "search/growable_bytes.h"
 
 #include <QStringView>
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace pd {
@@ -27,7 +29,29 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    // filled by the implementation
+    // The folded search text of a run of consecutive conversations: each
+    // build thread writes one, and it is scanned where it lies rather than
+    // copied into one block.
+    struct Segment {
+        GrowableBytes text;                // upper-cased (SimpleUpperCase), WTF-8
+        std::vector<std::size_t> offsets;  // conversation i is [offsets[i], offsets[i + 1])
+        std::size_t first = 0;             // list position of its first conversation
+    };
+    // Conversations [first, last) of one segment, by their segment index.
+    struct Piece {
+        const Segment* segment;
+        std::size_t first;
+        std::size_t last;
+    };
+
+    // Hits in a piece by a byte scan for the folded term's WTF-8 form.
+    static std::vector<std::uint32_t> ScanBytes(std::string_view needle, const Piece& piece);
+    // Hits by a scan of UTF-16 code units, for a folded term with a lone
+    // surrogate, which a byte scan could find inside a 4-byte sequence.
+    std::vector<std::uint32_t> ScanUnits(std::u16string_view foldedTerm) const;
+
+    std::vector<Segment> segments_;
+    std::size_t count_ = 0;
 };
 
 }  // namespace pd

@@ -1,0 +1,88 @@
+// Times the search index on an export file: the build at load, then single
+// searches for an absent term, a common English word and a Japanese word.
+//   search_bench FILE [RUNS]
+#include "archive/failure.h"
+#include "archive/json_document.h"
+#include "search/search_index.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+template <class F>
+std::vector<double> TimeRuns(int runs, F&& f) {
+    f();  // warm-up
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        f();
+        times.push_back(MillisecondsSince(start));
+    }
+    return times;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: search_bench FILE [RUNS]\n");
+        return 2;
+    }
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    try {
+        auto start = Clock::now();
+        const auto doc = pd::JsonDocument::fromFile(QString::fromLocal8Bit(argv[1]));
+        std::printf("parse                 %9.1f ms  (%zu bytes)\n", MillisecondsSince(start), doc->byteCount());
+
+        std::vector<std::uint32_t> positions;
+        for (std::size_t i = 0; i < doc->rootCount(); ++i)
+            if (doc->rootElement(i).isObject()) positions.push_back(static_cast<std::uint32_t>(i));
+
+        pd::SearchIndex index;
+        const std::vector<double> buildTimes =
+            TimeRuns(std::max(1, runs / 3), [&] { index = pd::SearchIndex::Build(*doc, positions); });
+        std::printf("build                 %9.1f ms  median of %zu\n", Median(buildTimes), buildTimes.size());
+        std::printf("conversations         %9zu\n", index.conversationCount());
+        std::printf("index memory          %9.1f MB  (%.2f bytes per file byte)\n",
+                    static_cast<double>(index.memoryBytes()) / 1e6,
+                    static_cast<double>(index.memoryBytes()) / static_cast<double>(doc->byteCount()));
+
+        const struct {
+            const char* label;
+            QString term;
+        } terms[] = {
+            {"absent term", QStringLiteral("zqxj-nowhere-42")},
+            {"\"the\"", QStringLiteral("the")},
+            {"\"東京\"", QStringLiteral("東京")},
+            {"\"データ\"", QStringLiteral("データ")},
+            {"absent with emoji", QStringLiteral("🚀 nowhere 🚀")},
+        };
+        for (const auto& t : terms) {
+            std::size_t hits = 0;
+            const std::vector<double> times = TimeRuns(runs, [&] { hits = index.Find(t.term).size(); });
+            std::printf("find %-17s %9.1f ms  median of %d, %zu hits\n", t.label, Median(times), runs, hits);
+        }
+    } catch (const pd::Failure& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace pd {
+
+// Offset from `begin` of the first occurrence of `needle` (not empty) that
+// lies wholly in [begin, end), or npos. Vector loops read up to 32 bytes past
+// `end`; the caller makes sure they can be read (their content is ignored).
+std::size_t FindBytes(const char* begin, const char* end, std::string_view needle);
+
+}  // namespace pd

@@ -1,0 +1,350 @@
+#include "search/folded_search_text.h"
+
+#include "archive/json_string.h"
+#include "search/simple_upper_case.h"
+#include "search/wtf8.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pd {
+
+namespace {
+
+// Writes one conversation's folded search text. The bytes of each JSON text
+// are copied and upper-cased sixteen at a time while they are plain ASCII;
+// escapes, raw control characters and multi-byte characters go one at a
+// time. Two things may wait for the next unit: a CR inside message text (a
+// CR LF pair is one line break) and a high surrogate (a pair is written as
+// one 4-byte sequence).
+class FoldedTextWriter {
+public:
+    FoldedTextWriter(const JsonDocument& doc, GrowableBytes& out)
+        : out_(out),
+          upper_(SimpleUpperCaseTable()),
+          bytes_(reinterpret_cast<const Byte*>(doc.bytes())),
+          bytesEnd_(bytes_ + doc.byteCount()) {}
+
+    void Conversation(JsonValue conversation);
+
+private:
+    using Byte = unsigned char;
+
+    // Room for `bytes` more output bytes after o_.
+    void Room(std::size_t bytes) {
+        if (static_cast<std::size_t>(roomEnd_ - o_) >= bytes) return;
+        out_.SetEnd(o_);
+        const std::size_t more = std::max(bytes, kRoomStep);
+        o_ = out_.Reserve(more);
+        roomEnd_ = o_ + more;
+    }
+    void Literal(std::string_view ascii);
+    // The value's text as the reading rules give it (nothing for containers).
+    void ValueText(JsonValue value);
+    // The text of raw JSON string bytes, up to the closing quote, or of a
+    // number or literal as written, up to `end`.
+    void Text(const Byte* p, const Byte* end);
+
+    char* FlushHigh(char* o) {
+        if (pendingHigh_ != 0) {
+            o = PutWtf8Unit(o, pendingHigh_);
+            pendingHigh_ = 0;
+        }
+        return o;
+    }
+    char* PutCrLf(char* o) {
+        o = FlushHigh(o);
+        *o++ = '\r';
+        *o++ = '\n';
+        return o;
+    }
+    // Settles whatever waits before bytes are copied straight.
+    char* FlushPending(char* o) {
+        if (pendingCr_) {
+            pendingCr_ = false;
+            o = PutCrLf(o);
+        }
+        return FlushHigh(o);
+    }
+    bool HasPending() const { return pendingCr_ || pendingHigh_ != 0; }
+    // One decoded unit; inside message text a CR LF, a lone CR and a lone LF
+    // each become CR LF.
+    char* Unit(char* o, char16_t u);
+    // One unit after the line-break rule: fold and encode.
+    char* Emit(char* o, char16_t u);
+
+    // A text loop asks for more room when less than this is left; no step
+    // of it writes more.
+    static constexpr std::ptrdiff_t kStepBytes = 64;
+    static constexpr std::size_t kRoomStep = std::size_t{64} << 10;
+
+    GrowableBytes& out_;
+    const char16_t* const upper_;
+    const Byte* const bytes_;     // the document's text
+    const Byte* const bytesEnd_;
+    char* o_ = nullptr;
+    char* roomEnd_ = nullptr;
+    bool normalize_ = false;   // inside message text
+    bool pendingCr_ = false;
+    bool nonBlank_ = false;    // a unit above U+0020 was seen in the message text
+    char16_t pendingHigh_ = 0;
+};
+
+bool TextIsEmpty(JsonValue value) {
+    switch (value.kind()) {
+        case JsonKind::String: {
+            const JsonDocument& doc = *value.document();
+            return doc.bytes()[doc.word(value.position()) >> JsonDocument::kPayloadShift] == '"';
+        }
+        case JsonKind::Object:
+        case JsonKind::Array: return true;
+        default: return false;
+    }
+}
+
+// "content_type" equal to "text" ignoring the case of ASCII letters only.
+bool IsTextContentType(JsonValue contentType) {
+    if (!contentType.isString()) return false;  // a number or a literal never reads "text"
+    char16_t units[5];
+    std::size_t count = 0;
+    DecodeJsonString(contentType.raw(), [&](char16_t u) {
+        if (count < 5) units[count] = u;
+        ++count;
+    });
+    if (count != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        char16_t u = units[i];
+        if (u >= u'A' && u <= u'Z') u = static_cast<char16_t>(u + 0x20);
+        if (u != u"text"[i]) return false;
+    }
+    return true;
+}
+
+void FoldedTextWriter::Literal(std::string_view ascii) {
+    Room(ascii.size() + 8);
+    o_ = FlushHigh(o_);
+    std::memcpy(o_, ascii.data(), ascii.size());
+    o_ += ascii.size();
+}
+
+void FoldedTextWriter::ValueText(JsonValue value) {
+    switch (value.kind()) {
+        case JsonKind::Object:
+        case JsonKind::Array: return;
+        case JsonKind::String:
+            // Read straight to the closing quote: finding the end first
+            // would cost a second pass over every long message.
+            Text(bytes_ + (value.document()->word(value.position()) >> JsonDocument::kPayloadShift), bytesEnd_);
+            return;
+        default: {
+            const std::string_view raw = value.raw();
+            const auto* p = reinterpret_cast<const Byte*>(raw.data());
+            Text(p, p + raw.size());
+        }
+    }
+}
+
+char* FoldedTextWriter::Emit(char* o, char16_t u) {
+    if (u > 0x20) nonBlank_ = true;
+    if (IsLowSurrogate(u) && pendingHigh_ != 0) {
+        o = PutWtf8Pair(o, pendingHigh_, u);
+        pendingHigh_ = 0;
+        return o;
+    }
+    o = FlushHigh(o);
+    if (IsHighSurrogate(u)) {
+        pendingHigh_ = u;
+        return o;
+    }
+    return PutWtf8Unit(o, upper_[u]);
+}
+
+char* FoldedTextWriter::Unit(char* o, char16_t u) {
+    if (normalize_) {
+        if (pendingCr_) {
+            pendingCr_ = false;
+            o = PutCrLf(o);
+            if (u == u'\n') return o;
+        }
+        if (u == u'\r') {
+            pendingCr_ = true;
+            return o;
+        }
+        if (u == u'\n') return PutCrLf(o);
+    }
+    return Emit(o, u);
+}
+
+void FoldedTextWriter::Text(const Byte* p, const Byte* const end) {
+    char* o = o_;
+    while (p < end) {
+        if (roomEnd_ - o < kStepBytes) {
+            o_ = o;
+            Room(kRoomStep);
+            o = o_;
+        }
+#if defined(__SSE2__)
+        if (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // Bytes from 0x80 up are negative here, so one signed compare
+            // finds control characters and multi-byte sequences alike.
+            const auto stops = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20))) |
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('"')))));
+            const unsigned n = stops != 0 ? static_cast<unsigned>(__builtin_ctz(stops)) : 16u;
+            if (n > 0) {
+                if (HasPending()) o = FlushPending(o);
+                const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                                    _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
+                                 _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20))));
+                if (!nonBlank_) {
+                    const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+                    if ((~spaces & ((1u << n) - 1u)) != 0) nonBlank_ = true;
+                }
+                o += n;
+                p += n;
+                if (n == 16) continue;
+            }
+        }
+#endif
+        const Byte c = *p;
+        if (c == '"') break;  // the string's end: every other quote is escaped
+        if (c >= 0x80) {
+            if (HasPending()) o = FlushPending(o);
+            nonBlank_ = true;
+            std::size_t length;
+            char16_t unit;
+            if (c < 0xE0) {
+                length = 2;
+                unit = static_cast<char16_t>(((c & 0x1Fu) << 6) | (p[1] & 0x3Fu));
+            } else if (c < 0xF0) {
+                length = 3;
+                unit = static_cast<char16_t>(((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu));
+            } else {
+                length = 4;  // outside the plane: no case mapping applies
+                unit = 0;
+            }
+            const char16_t upper = length == 4 ? unit : upper_[unit];
+            if (upper == unit) {
+                std::memcpy(o, p, length);
+                o += length;
+            } else {
+                o = PutWtf8Unit(o, upper);
+            }
+            p += length;
+        } else if (c == '\\') {
+            char16_t unit;
+            switch (p[1]) {
+                case 'b': unit = 0x08; break;
+                case 'f': unit = 0x0C; break;
+                case 'n': unit = 0x0A; break;
+                case 'r': unit = 0x0D; break;
+                case 't': unit = 0x09; break;
+                case 'u': {
+                    const char* h = reinterpret_cast<const char*>(p + 2);
+                    unit = static_cast<char16_t>((detail::HexDigitValue(h[0]) << 12) |
+                                                 (detail::HexDigitValue(h[1]) << 8) |
+                                                 (detail::HexDigitValue(h[2]) << 4) | detail::HexDigitValue(h[3]));
+                    p += 4;
+                    break;
+                }
+                default: unit = p[1]; break;  // \" \\ \/
+            }
+            p += 2;
+            o = Unit(o, unit);
+        } else if (c == '\r' || c == '\n') {
+            // A raw line break of any form reads as CR LF.
+            p += (c == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+            o = Unit(o, u'\r');
+            o = Unit(o, u'\n');
+        } else if (c < 0x20) {
+            ++p;
+            o = Unit(o, c);
+        } else {
+            if (HasPending()) o = FlushPending(o);
+            if (c != ' ') nonBlank_ = true;
+            *o++ = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+            ++p;
+        }
+    }
+    o_ = o;
+}
+
+void FoldedTextWriter::Conversation(JsonValue conversation) {
+    o_ = out_.end();
+    roomEnd_ = o_;
+
+    const JsonValue title = conversation.member("title");
+    if (title && !TextIsEmpty(title)) {
+        ValueText(title);
+        Literal("\r\n");
+    }
+
+    const JsonValue mapping = conversation.member("mapping");
+    if (mapping.isObject()) {
+        for (const JsonMember pair : mapping.members()) {
+            if (!pair.value.isObject()) continue;
+            const JsonValue message = pair.value.member("message");
+            if (!message.isObject()) continue;
+            const JsonValue content = message.member("content");
+            if (!content.isObject() || !IsTextContentType(content.member("content_type"))) continue;
+            const JsonValue parts = content.member("parts");
+            if (!parts.isArray()) continue;
+
+            // The line is written as it is read and taken back when the
+            // message text turns out blank.
+            const std::size_t lineStart = static_cast<std::size_t>(o_ - out_.data());
+            Literal("[");
+            const JsonValue author = message.member("author");
+            if (author.isObject()) {
+                const JsonValue role = author.member("role");
+                if (role) ValueText(role);
+            }
+            Literal("] ");
+
+            normalize_ = true;
+            nonBlank_ = false;
+            bool first = true;
+            for (const JsonValue part : parts.elements()) {
+                if (!first) {
+                    Room(16);
+                    o_ = Unit(o_, u'\r');
+                    o_ = Unit(o_, u'\n');
+                }
+                first = false;
+                ValueText(part);
+            }
+            if (pendingCr_) {
+                Room(16);
+                pendingCr_ = false;
+                o_ = PutCrLf(o_);
+            }
+            normalize_ = false;
+
+            if (!nonBlank_) {
+                // Nothing above U+0020 was written, so no surrogate waits.
+                o_ = out_.data() + lineStart;
+                continue;
+            }
+            Literal("\r\n");
+        }
+    }
+    out_.SetEnd(o_);
+}
+
+}  // namespace
+
+void AppendFoldedSearchText(JsonValue conversation, GrowableBytes& out) {
+    if (!conversation.isObject()) return;
+    FoldedTextWriter writer(*conversation.document(), out);
+    writer.Conversation(conversation);
+}
+
+}  // namespace pd

@@ -1,0 +1,205 @@
+#include "search/search_index.h"
+
+#include "archive/json_fields.h"
+#include "search/byte_search.h"
+#include "search/folded_search_text.h"
+#include "search/simple_upper_case.h"
+#include "search/wtf8.h"
+
+#include <algorithm>
+#include <exception>
+#include <numeric>
+#include <string>
+#include <thread>
+
+namespace pd {
+
+namespace {
+
+// Below these sizes a second thread costs more than it saves.
+constexpr std::size_t kParallelBuildWords = std::size_t{1} << 14;
+constexpr std::size_t kParallelScanBytes = std::size_t{256} << 10;
+
+// Index words under a conversation: a fair measure of its share of the work.
+std::size_t WordsOf(const JsonDocument& doc, std::uint32_t rootPosition) {
+    const JsonValue value = doc.rootElement(rootPosition);
+    return value ? doc.next(value.position()) - value.position() : 1;
+}
+
+bool HasLoneSurrogate(std::u16string_view units) {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+            ++i;
+        } else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Runs `second` on another thread while `first` runs on this one.
+template <class First, class Second>
+void RunInParallel(First&& first, Second&& second) {
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            second();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    try {
+        first();
+    } catch (...) {
+        worker.join();
+        throw;
+    }
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+SearchIndex SearchIndex::Build(const JsonDocument& doc, std::span<const std::uint32_t> conversations) {
+    SearchIndex index;
+    const std::size_t n = conversations.size();
+    index.count_ = n;
+
+    // Two segments when there is enough work, split where half of the
+    // document's words lie behind.
+    std::vector<std::size_t> words(n);
+    std::transform(conversations.begin(), conversations.end(), words.begin(),
+                   [&](std::uint32_t position) { return WordsOf(doc, position); });
+    const std::size_t totalWords = std::accumulate(words.begin(), words.end(), std::size_t{0});
+    std::size_t split = n;
+    if (n >= 2 && totalWords >= kParallelBuildWords) {
+        std::size_t firstWords = 0;
+        split = 0;
+        while (split < n - 1 && firstWords + words[split] <= totalWords / 2) firstWords += words[split++];
+        split = std::max<std::size_t>(split, 1);
+    }
+
+    // The text never takes more than two bytes per byte of the file, so with
+    // that much reserved a segment never has to move; the reservation costs
+    // address space, not memory.
+    const std::size_t reserve = 2 * doc.byteCount() + 4096;
+    auto write = [&](Segment& segment, std::size_t first, std::size_t last) {
+        segment.first = first;
+        segment.text = GrowableBytes(reserve);
+        segment.offsets.resize(last - first + 1);
+        for (std::size_t i = first; i < last; ++i) {
+            segment.offsets[i - first] = segment.text.size();
+            AppendFoldedSearchText(doc.rootElement(conversations[i]), segment.text);
+        }
+        segment.offsets[last - first] = segment.text.size();
+    };
+    if (split == n) {
+        index.segments_.resize(1);
+        write(index.segments_[0], 0, n);
+    } else {
+        index.segments_.resize(2);
+        RunInParallel([&] { write(index.segments_[0], 0, split); },
+                      [&] { write(index.segments_[1], split, n); });
+    }
+    return index;
+}
+
+std::vector<std::uint32_t> SearchIndex::Find(QStringView term) const {
+    if (TrimView(term).isEmpty()) {
+        std::vector<std::uint32_t> all(count_);
+        std::iota(all.begin(), all.end(), std::uint32_t{0});
+        return all;
+    }
+    std::u16string folded(static_cast<std::size_t>(term.size()), u'\0');
+    const char16_t* upper = SimpleUpperCaseTable();
+    for (std::size_t i = 0; i < folded.size(); ++i) folded[i] = upper[term[static_cast<qsizetype>(i)].unicode()];
+    if (HasLoneSurrogate(folded)) return ScanUnits(folded);
+    const std::string needle = EncodeWtf8(folded);
+
+    std::vector<Piece> pieces;
+    std::size_t bytes = 0;
+    for (const Segment& segment : segments_) {
+        const std::size_t count = segment.offsets.size() - 1;
+        if (count > 0) pieces.push_back({&segment, 0, count});
+        bytes += segment.text.size();
+    }
+    if (bytes < kParallelScanBytes || pieces.empty()) {
+        std::vector<std::uint32_t> hits;
+        for (const Piece& piece : pieces) {
+            const std::vector<std::uint32_t> more = ScanBytes(needle, piece);
+            hits.insert(hits.end(), more.begin(), more.end());
+        }
+        return hits;
+    }
+    if (pieces.size() == 1 && pieces[0].last >= 2) {
+        // One segment: halve it by bytes, one half per core.
+        const std::vector<std::size_t>& offsets = pieces[0].segment->offsets;
+        const auto middle = static_cast<std::size_t>(
+            std::upper_bound(offsets.begin(), offsets.end() - 1, offsets.back() / 2) - offsets.begin());
+        const std::size_t split = std::clamp<std::size_t>(middle, 1, pieces[0].last - 1);
+        pieces.push_back({pieces[0].segment, split, pieces[0].last});
+        pieces[0].last = split;
+    }
+    if (pieces.size() != 2) return ScanBytes(needle, pieces[0]);
+    std::vector<std::uint32_t> hits;
+    std::vector<std::uint32_t> second;
+    RunInParallel([&] { hits = ScanBytes(needle, pieces[0]); }, [&] { second = ScanBytes(needle, pieces[1]); });
+    hits.insert(hits.end(), second.begin(), second.end());
+    return hits;
+}
+
+std::vector<std::uint32_t> SearchIndex::ScanBytes(std::string_view needle, const Piece& piece) {
+    std::vector<std::uint32_t> hits;
+    const std::vector<std::size_t>& offsets = piece.segment->offsets;
+    const char* const base = piece.segment->text.data();
+    const std::size_t end = offsets[piece.last];
+    std::size_t from = offsets[piece.first];
+    std::size_t conversation = piece.first;
+    while (from < end) {
+        // Reads past `end` stay inside the segment's slack.
+        const std::size_t found = FindBytes(base + from, base + end, needle);
+        if (found == std::string_view::npos) break;
+        const std::size_t at = from + found;
+        // The conversation whose text holds the hit's first byte.
+        conversation = static_cast<std::size_t>(
+                           std::upper_bound(offsets.begin() + static_cast<std::ptrdiff_t>(conversation) + 1,
+                                            offsets.begin() + static_cast<std::ptrdiff_t>(piece.last) + 1, at) -
+                           offsets.begin()) -
+                       1;
+        const std::size_t conversationEnd = offsets[conversation + 1];
+        if (at + needle.size() <= conversationEnd) {
+            hits.push_back(static_cast<std::uint32_t>(piece.segment->first + conversation));
+            from = conversationEnd;
+        } else {
+            from = at + 1;  // runs into the next conversation's text: no hit
+        }
+    }
+    return hits;
+}
+
+std::vector<std::uint32_t> SearchIndex::ScanUnits(std::u16string_view foldedTerm) const {
+    std::vector<std::uint32_t> hits;
+    std::u16string units;
+    for (const Segment& segment : segments_) {
+        for (std::size_t i = 0; i + 1 < segment.offsets.size(); ++i) {
+            units.clear();
+            DecodeWtf8(std::string_view(segment.text.data() + segment.offsets[i],
+                                        segment.offsets[i + 1] - segment.offsets[i]),
+                       units);
+            if (units.find(foldedTerm) != std::u16string::npos)
+                hits.push_back(static_cast<std::uint32_t>(segment.first + i));
+        }
+    }
+    return hits;
+}
+
+std::size_t SearchIndex::conversationCount() const { return count_; }
+
+std::size_t SearchIndex::memoryBytes() const {
+    std::size_t bytes = segments_.capacity() * sizeof(Segment);
+    for (const Segment& segment : segments_)
+        bytes += segment.text.size() + segment.offsets.capacity() * sizeof(std::size_t);
+    return bytes;
+}
+
+}  // namespace pd
