@@ -1,0 +1,63 @@
+// parleydeck-cli: prints what the viewer shows for an export file, for
+// scripts and for checking the viewer's output.
+
+#include "archive/failure.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/utf8_output.h"
+#include "parleydeck_version.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+void WriteError(const QString& message) {
+    const std::string bytes = pd::cli::ToUtf8(message) + "\n";
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<pd::cli::CommandLine> line = pd::cli::ParseCommandLine(argc, argv);
+    if (!line) {
+        std::fputs(pd::cli::UsageText(), stderr);
+        return kExitUsage;
+    }
+    if (line->command == pd::cli::Command::Help) {
+        std::fputs(pd::cli::UsageText(), stdout);
+        return 0;
+    }
+    if (line->command == pd::cli::Command::Version) {
+        std::fputs("parleydeck-cli " PARLEYDECK_VERSION "\n", stdout);
+        return 0;
+    }
+
+    pd::cli::Utf8Output out(stdout);
+    try {
+        pd::cli::RunCommand(*line, out);
+        out.Flush();
+        return 0;
+    } catch (const pd::FileOpenError& e) {
+        out.Flush();
+        WriteError(QStringLiteral("cannot open: ") + e.reason());
+    } catch (const pd::Failure& e) {
+        // What the pane held when the failure was raised comes first.
+        out.Flush();
+        WriteError(e.message());
+    } catch (const std::bad_alloc&) {
+        out.Flush();
+        WriteError(QStringLiteral("not enough memory to load the file"));
+    } catch (const std::exception& e) {
+        out.Flush();
+        WriteError(QString::fromUtf8(e.what()));
+    }
+    return kExitFailure;
+}
