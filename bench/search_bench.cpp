@@ -56,10 +56,21 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < doc->rootCount(); ++i)
             if (doc->rootElement(i).isObject()) positions.push_back(static_cast<std::uint32_t>(i));
 
+        // The first build meets memory that no process has touched yet, which
+        // on a virtual machine can cost more than the work itself; later
+        // builds reuse pages that the previous index gave back.
         pd::SearchIndex index;
-        const std::vector<double> buildTimes =
-            TimeRuns(std::max(1, runs / 3), [&] { index = pd::SearchIndex::Build(*doc, positions); });
-        std::printf("build                 %9.1f ms  median of %zu\n", Median(buildTimes), buildTimes.size());
+        start = Clock::now();
+        index = pd::SearchIndex::Build(*doc, positions);
+        std::printf("build, first          %9.1f ms\n", MillisecondsSince(start));
+        std::vector<double> buildTimes;
+        for (int i = 0; i < std::max(1, runs / 2); ++i) {
+            index = pd::SearchIndex();
+            start = Clock::now();
+            index = pd::SearchIndex::Build(*doc, positions);
+            buildTimes.push_back(MillisecondsSince(start));
+        }
+        std::printf("build, again          %9.1f ms  median of %zu\n", Median(buildTimes), buildTimes.size());
         std::printf("conversations         %9zu\n", index.conversationCount());
         std::printf("index memory          %9.1f MB  (%.2f bytes per file byte)\n",
                     static_cast<double>(index.memoryBytes()) / 1e6,

@@ -219,26 +219,36 @@ void FoldedTextWriter::Text(const Byte* p, const Byte* const end) {
         if (c >= 0x80) {
             if (HasPending()) o = FlushPending(o);
             nonBlank_ = true;
-            std::size_t length;
-            char16_t unit;
-            if (c < 0xE0) {
-                length = 2;
-                unit = static_cast<char16_t>(((c & 0x1Fu) << 6) | (p[1] & 0x3Fu));
-            } else if (c < 0xF0) {
-                length = 3;
-                unit = static_cast<char16_t>(((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu));
-            } else {
-                length = 4;  // outside the plane: no case mapping applies
-                unit = 0;
-            }
-            const char16_t upper = length == 4 ? unit : upper_[unit];
-            if (upper == unit) {
-                std::memcpy(o, p, length);
-                o += length;
-            } else {
-                o = PutWtf8Unit(o, upper);
-            }
-            p += length;
+            // Non-Latin text is mostly multi-byte characters in a row: stay
+            // here for the whole run.
+            do {
+                const Byte lead = *p;
+                if (lead >= 0xE3 && lead <= 0xE9) {
+                    // U+3000 to U+9FFF (kana, CJK): no letter case.
+                    std::memcpy(o, p, 3);
+                    o += 3;
+                    p += 3;
+                } else if (lead >= 0xF0) {
+                    // Outside the plane: no case mapping applies.
+                    std::memcpy(o, p, 4);
+                    o += 4;
+                    p += 4;
+                } else {
+                    const bool two = lead < 0xE0;
+                    const auto unit = static_cast<char16_t>(
+                        two ? ((lead & 0x1Fu) << 6) | (p[1] & 0x3Fu)
+                            : ((lead & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu));
+                    const std::size_t length = two ? 2 : 3;
+                    const char16_t upper = upper_[unit];
+                    if (upper == unit) {
+                        std::memcpy(o, p, length);
+                        o += length;
+                    } else {
+                        o = PutWtf8Unit(o, upper);
+                    }
+                    p += length;
+                }
+            } while (p < end && *p >= 0x80 && roomEnd_ - o >= kStepBytes);
         } else if (c == '\\') {
             char16_t unit;
             switch (p[1]) {
