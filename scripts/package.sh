@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Debian package: a release build without the tests, then CPack.
+#
+#   scripts/package.sh
+#
+# Builds in build/package (PARLEYDECK_PACKAGE_DIR overrides it), reusing it on
+# later runs, and prints the path of the .deb as its last line. Install it with
+#   sudo apt-get install ./build/package/parleydeck_<version>_<arch>.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+
+build_dir=${PARLEYDECK_PACKAGE_DIR:-build/package}
+
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+      -DPARLEYDECK_BUILD_TESTS=OFF -DPARLEYDECK_SANITIZE=OFF -DPARLEYDECK_BUILD_FUZZERS=OFF
+cmake --build "$build_dir" -j "$(nproc)"
+
+# Only this build's package may be reported, not one left from an older version.
+rm -f "$build_dir"/parleydeck_*.deb
+(cd "$build_dir" && cpack -G DEB)
+
+debs=("$build_dir"/parleydeck_*.deb)
+if [[ ${#debs[@]} -ne 1 || ! -f ${debs[0]} ]]; then
+  echo "package.sh: expected one parleydeck_*.deb in $build_dir, found: ${debs[*]}" >&2
+  exit 1
+fi
+realpath "${debs[0]}"
