@@ -13,16 +13,15 @@ namespace {
 
 constexpr std::size_t kNotFound = std::string_view::npos;
 
+std::size_t FindBytesPortable(const char* begin, const char* end, std::string_view needle) {
+    return std::string_view(begin, static_cast<std::size_t>(end - begin)).find(needle);
+}
+
+#ifdef PD_BYTE_SEARCH_X86
 // Candidates are the positions where both the needle's first and last bytes
 // sit at the right distance; only those are compared in full. A whole
 // vector of positions is tested with two loads and two compares.
 
-#ifndef PD_BYTE_SEARCH_X86
-std::size_t FindBytesScalar(const char* begin, const char* end, std::string_view needle) {
-    const std::string_view hay(begin, static_cast<std::size_t>(end - begin));
-    return hay.find(needle);
-}
-#else
 bool MiddleMatches(const char* at, std::string_view needle) {
     return needle.size() <= 2 || std::memcmp(at + 1, needle.data() + 1, needle.size() - 2) == 0;
 }
@@ -69,21 +68,45 @@ __attribute__((target("avx2"))) std::size_t FindBytesAvx2(const char* begin, con
 
 using FindFunction = std::size_t (*)(const char*, const char*, std::string_view);
 
-FindFunction ChooseFind() {
+FindFunction KernelFunction(ByteSearchKernel kernel) {
+    switch (kernel) {
 #ifdef PD_BYTE_SEARCH_X86
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return FindBytesAvx2;
-    return FindBytesSse2;
-#else
-    return FindBytesScalar;
+        case ByteSearchKernel::Avx2: return FindBytesAvx2;
+        case ByteSearchKernel::Sse2: return FindBytesSse2;
 #endif
+        default: return FindBytesPortable;
+    }
+}
+
+ByteSearchKernel BestKernel() {
+    if (IsAvailable(ByteSearchKernel::Avx2)) return ByteSearchKernel::Avx2;
+    if (IsAvailable(ByteSearchKernel::Sse2)) return ByteSearchKernel::Sse2;
+    return ByteSearchKernel::Portable;
 }
 
 }  // namespace
 
+bool IsAvailable(ByteSearchKernel kernel) {
+    switch (kernel) {
+        case ByteSearchKernel::Portable: return true;
+#ifdef PD_BYTE_SEARCH_X86
+        case ByteSearchKernel::Sse2: __builtin_cpu_init(); return __builtin_cpu_supports("sse2");
+        case ByteSearchKernel::Avx2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
+#endif
+        default: return false;
+    }
+}
+
+std::size_t FindBytesWith(ByteSearchKernel kernel, const char* begin, const char* end, std::string_view needle) {
+    if (needle.empty()) return 0;
+    if (begin >= end) return kNotFound;
+    return KernelFunction(kernel)(begin, end, needle);
+}
+
 std::size_t FindBytes(const char* begin, const char* end, std::string_view needle) {
-    static const FindFunction find = ChooseFind();
-    if (begin >= end || needle.empty()) return needle.empty() ? 0 : kNotFound;
+    static const FindFunction find = KernelFunction(BestKernel());
+    if (needle.empty()) return 0;
+    if (begin >= end) return kNotFound;
     return find(begin, end, needle);
 }
 
