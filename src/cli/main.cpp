@@ -44,6 +44,11 @@ int main(int argc, char** argv) {
     try {
         pd::cli::RunCommand(*line, out);
         out.Flush();
+        if (std::ferror(stdout)) {
+            // A full disk or a closed pipe: the output is incomplete, so say so.
+            WriteError(QStringLiteral("cannot write the output"));
+            return kExitFailure;
+        }
         return 0;
     } catch (const pd::FileOpenError& e) {
         out.Flush();
