@@ -1,0 +1,176 @@
+#include "ui/main_window.h"
+
+#include "ui/entry_list_view.h"
+#include "ui/guarded_handler.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace pd {
+namespace {
+
+constexpr QSize kClientSize(962, 633);
+
+QFont WindowFont() {
+    QFont font;
+    // Segoe UI where it exists; otherwise a face that has the Japanese glyphs
+    // of the captions and of the conversations.
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
+                      QStringLiteral("Yu Gothic UI"), QStringLiteral("Meiryo UI")});
+    font.setPixelSize(12);
+    return font;
+}
+
+QIcon WindowIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/parleydeck-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QWidget* Panel(const char* name) {
+    auto* panel = Named(new QWidget, name);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+    auto* button = Named(new QPushButton(caption, parent), name);
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Parleydeck"));
+    setWindowIcon(WindowIcon());
+    setFont(WindowFont());
+    CreateControls();
+
+    resize(kClientSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kClientSize, screen->geometry()));
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+    memoLog = Named(new QPlainTextEdit(this), "memoLog");
+    memoLog->setGeometry(0, 8, 345, 113);
+    memoLog->setTabChangesFocus(true);
+    memoLog->hide();
+
+    // Left column: the list over the tree.
+    Panel1 = Panel("Panel1");
+    Splitter1 = Named(new QSplitter(Qt::Vertical, Panel1), "Splitter1");
+    Splitter1->setHandleWidth(6);
+    ListBox1 = Named(new EntryListView, "ListBox1");
+    TreeView1 = Named(new QTreeWidget, "TreeView1");
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+    TreeView1->setIndentation(19);
+    Splitter1->addWidget(ListBox1);
+    Splitter1->addWidget(TreeView1);
+    // The list keeps its height when the window grows; the tree takes the rest.
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({297, 330});
+    auto* leftLayout = new QVBoxLayout(Panel1);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(Splitter1);
+
+    // Right column: the strip with the search box and the buttons, the memo below.
+    Panel2 = Panel("Panel2");
+    Panel3 = Panel("Panel3");
+    Panel3->setParent(Panel2);
+    Panel3->setFixedHeight(72);
+    Button1 = Button(Panel3, "Button1", QStringLiteral("終了"), {498, 37, 129, 23});
+    Button2 = Button(Panel3, "Button2", QStringLiteral("開く"), {363, 37, 129, 23});
+    Button3 = Button(Panel3, "Button3", QStringLiteral("検索"), {363, 8, 129, 23});
+    Button4 = Button(Panel3, "Button4", QStringLiteral("クリア"), {498, 8, 129, 23});
+    Edit1 = Named(new QLineEdit(Panel3), "Edit1");
+    Edit1->setGeometry(6, 8, 351, 23);
+    Memo1 = Named(new QPlainTextEdit(Panel2), "Memo1");
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setTabChangesFocus(true);
+    auto* rightLayout = new QVBoxLayout(Panel2);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(Panel3);
+    rightLayout->addWidget(Memo1);
+
+    Splitter2 = Named(new QSplitter(Qt::Horizontal, this), "Splitter2");
+    Splitter2->setHandleWidth(8);
+    Splitter2->addWidget(Panel1);
+    Splitter2->addWidget(Panel2);
+    // The left column keeps its width; the right one takes the difference.
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({321, 633});
+    auto* formLayout = new QHBoxLayout(this);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->addWidget(Splitter2);
+
+    setTabOrder(ListBox1, TreeView1);
+    setTabOrder(TreeView1, Memo1);
+    setTabOrder(Memo1, Edit1);
+
+    // Enter in Edit1 is deliberately left unconnected: it does nothing.
+    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, Guarded([this] { Button4Click(); }));
+    connect(ListBox1, &EntryListView::entryChosen, this, Guarded([this] { ListBox1Click(); }));
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, Guarded([this] { TreeView1Change(); }));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+// Closing the main window ends the program: nothing is asked or saved.
+void TForm1::Button1Click() { close(); }
+
+void TForm1::FormCloseQuery(bool& /*canClose*/) {}  // closing is never refused
+
+void TForm1::FormClose() {}  // nothing to do before the window goes
+
+void TForm1::Button2Click() {}  // filled by the change that loads a file
+
+void TForm1::ListBox1Click() {}  // filled by the change that shows a conversation
+
+void TForm1::TreeView1Change() {}  // filled by the change that shows node details
+
+void TForm1::Button3Click() {}  // filled by the change that adds the search
+
+void TForm1::Button4Click() {}  // filled by the change that adds the search
+
+}  // namespace pd

@@ -1,0 +1,202 @@
+#include "ui/entry_list_view.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<pd::TForm1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    template <class Widget = QWidget>
+    Widget* Child(const char* name) const {
+        auto* child = form->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    // A control's place relative to the client area of `reference`.
+    QRect PlaceIn(const char* name, const char* reference) const {
+        const QWidget* widget = Child(name);
+        const QWidget* within = std::string_view(reference) == "Form1" ? form.get() : Child(reference);
+        if (!widget || !within) return {};
+        return QRect(widget->mapTo(within, QPoint(0, 0)), widget->size());
+    }
+
+    // A splitter's bar, relative to the splitter's parent panel or the form.
+    QRect SplitterBar(const char* name, const char* reference) const {
+        const auto* splitter = Child<QSplitter>(name);
+        const QWidget* within = std::string_view(reference) == "Form1" ? form.get() : Child(reference);
+        if (!splitter || !within) return {};
+        const QWidget* bar = splitter->handle(1);
+        return QRect(bar->mapTo(within, QPoint(0, 0)), bar->size());
+    }
+
+    std::unique_ptr<pd::TForm1> form;
+};
+
+TEST_F(MainWindowTest, ControlsCaptionsAndSettings) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Parleydeck"));
+    EXPECT_EQ(form->font().pixelSize(), 12);
+    EXPECT_EQ(form->font().families().value(0), QStringLiteral("Segoe UI"));
+    EXPECT_FALSE(form->windowIcon().isNull());
+
+    const struct {
+        const char* name;
+        const char* caption;
+    } buttons[] = {{"Button1", "終了"}, {"Button2", "開く"}, {"Button3", "検索"}, {"Button4", "クリア"}};
+    for (const auto& b : buttons) {
+        const auto* button = Child<QPushButton>(b.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.caption)) << b.name;
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << b.name;
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << b.name;
+        EXPECT_TRUE(Child("Panel3")->isAncestorOf(button)) << b.name;
+    }
+
+    // Each control inside the container the layout puts it in.
+    const struct {
+        const char* name;
+        const char* container;
+    } nesting[] = {{"Panel1", "Form1"},  {"Splitter1", "Panel1"}, {"ListBox1", "Panel1"}, {"TreeView1", "Panel1"},
+                   {"Panel2", "Form1"},  {"Panel3", "Panel2"},    {"Memo1", "Panel2"},    {"Edit1", "Panel3"},
+                   {"Splitter2", "Form1"}, {"memoLog", "Form1"}};
+    for (const auto& n : nesting) {
+        const QWidget* container = std::string_view(n.container) == "Form1" ? form.get() : Child(n.container);
+        const QWidget* control = Child(n.name);
+        ASSERT_TRUE(container && control);
+        EXPECT_TRUE(container->isAncestorOf(control)) << n.name << " in " << n.container;
+    }
+
+    EXPECT_NE(Child<pd::EntryListView>("ListBox1"), nullptr);
+    const auto* tree = Child<QTreeWidget>("TreeView1");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->indentation(), 19);
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    const auto* memo = Child<QPlainTextEdit>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_FALSE(memo->isReadOnly());
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_TRUE(Child<QLineEdit>("Edit1")->text().isEmpty());
+    EXPECT_FALSE(Child("memoLog")->isVisible());
+}
+
+TEST_F(MainWindowTest, GeometryAndWhatKeepsItsSizeOnResize) {
+    const struct {
+        const char* name;
+        const char* reference;
+        QRect at962x633;
+        QRect at1200x800;
+    } places[] = {
+        {"Panel1", "Form1", {0, 0, 321, 633}, {0, 0, 321, 800}},
+        {"Panel2", "Form1", {329, 0, 633, 633}, {329, 0, 871, 800}},
+        {"ListBox1", "Panel1", {0, 0, 321, 297}, {0, 0, 321, 297}},
+        {"TreeView1", "Panel1", {0, 303, 321, 330}, {0, 303, 321, 497}},
+        {"Panel3", "Panel2", {0, 0, 633, 72}, {0, 0, 871, 72}},
+        {"Memo1", "Panel2", {0, 72, 633, 561}, {0, 72, 871, 728}},
+        {"Edit1", "Panel3", {6, 8, 351, 23}, {6, 8, 351, 23}},
+        {"Button1", "Panel3", {498, 37, 129, 23}, {498, 37, 129, 23}},
+        {"Button2", "Panel3", {363, 37, 129, 23}, {363, 37, 129, 23}},
+        {"Button3", "Panel3", {363, 8, 129, 23}, {363, 8, 129, 23}},
+        {"Button4", "Panel3", {498, 8, 129, 23}, {498, 8, 129, 23}},
+    };
+    const struct {
+        const char* name;
+        const char* reference;
+        QRect at962x633;
+        QRect at1200x800;
+    } bars[] = {
+        {"Splitter2", "Form1", {321, 0, 8, 633}, {321, 0, 8, 800}},
+        {"Splitter1", "Panel1", {0, 297, 321, 6}, {0, 297, 321, 6}},
+    };
+
+    EXPECT_EQ(form->size(), QSize(962, 633));
+    for (const auto& p : places) EXPECT_EQ(PlaceIn(p.name, p.reference), p.at962x633) << p.name;
+    for (const auto& b : bars) EXPECT_EQ(SplitterBar(b.name, b.reference), b.at962x633) << b.name;
+
+    form->resize(1200, 800);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->size(), QSize(1200, 800));
+    for (const auto& p : places) EXPECT_EQ(PlaceIn(p.name, p.reference), p.at1200x800) << p.name;
+    for (const auto& b : bars) EXPECT_EQ(SplitterBar(b.name, b.reference), b.at1200x800) << b.name;
+}
+
+TEST_F(MainWindowTest, TabVisitsListTreeMemoAndSearchBoxOnly) {
+    QWidget* list = Child("ListBox1");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    list->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+
+    const char* expected[] = {"TreeView1", "Memo1", "Edit1", "ListBox1", "TreeView1"};
+    for (const char* name : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+    }
+    EXPECT_TRUE(Child<QPlainTextEdit>("Memo1")->toPlainText().isEmpty()) << "Tab is not typed into the memo";
+}
+
+TEST_F(MainWindowTest, EnterInTheSearchBoxDoesNothing) {
+    auto* edit = Child<QLineEdit>("Edit1");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    edit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(edit, QStringLiteral("term"));
+
+    std::vector<std::unique_ptr<QSignalSpy>> clicks;
+    for (const char* name : {"Button1", "Button2", "Button3", "Button4"})
+        clicks.push_back(std::make_unique<QSignalSpy>(Child<QPushButton>(name), &QPushButton::clicked));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Enter);
+
+    for (const auto& spy : clicks) EXPECT_EQ(spy->count(), 0);
+    EXPECT_EQ(edit->text(), QStringLiteral("term"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(Child<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowTest, ExitButtonAndCloseBoxEndTheEventLoopWithoutAsking) {
+    const struct {
+        const char* how;
+        void (*close)(pd::TForm1&, QPushButton&);
+    } ways[] = {
+        {"Button1", [](pd::TForm1&, QPushButton& exit) { QTest::mouseClick(&exit, Qt::LeftButton); }},
+        {"close box", [](pd::TForm1& window, QPushButton&) { window.close(); }},
+    };
+    for (const auto& way : ways) {
+        SetUp();
+        QPushButton* exit = Child<QPushButton>("Button1");
+        ASSERT_NE(exit, nullptr);
+        QTimer::singleShot(0, form.get(), [&] { way.close(*form, *exit); });
+        // Should the loop not end, or a question wait for an answer, this ends it with 1.
+        QTimer safetyNet;
+        safetyNet.setSingleShot(true);
+        QObject::connect(&safetyNet, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        safetyNet.start(10000);
+
+        EXPECT_EQ(QApplication::exec(), 0) << way.how;
+        EXPECT_FALSE(form->isVisible()) << way.how;
+    }
+}
+
+}  // namespace
