@@ -1,0 +1,36 @@
+#include "app/guarded_application.h"
+
+#include "app/error_text.h"
+#include "ui/guarded_handler.h"
+
+namespace pd {
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException(std::current_exception());
+        return false;
+    }
+}
+
+bool GuardedApplication::event(QEvent* event) {
+    if (event->type() == HandlerFailureEvent::EventType()) {
+        ShowException(static_cast<HandlerFailureEvent*>(event)->error());
+        return true;
+    }
+    return QApplication::event(event);
+}
+
+void GuardedApplication::ShowException(const std::exception_ptr& error) {
+    presenter_->Show(MessagePresenter::Icon::Error, QString::fromUtf16(kApplicationTitle),
+                     ErrorBoxText(ExceptionMessage(error)));
+}
+
+void GuardedApplication::SetPresenter(MessagePresenter* presenter) {
+    presenter_ = presenter ? presenter : &messageBox_;
+}
+
+}  // namespace pd

@@ -1,0 +1,13 @@
+#include "app/message_presenter.h"
+
+#include <QMessageBox>
+
+namespace pd {
+
+void MessageBoxPresenter::Show(Icon icon, const QString& caption, const QString& text) {
+    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Warning, caption, text,
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace pd

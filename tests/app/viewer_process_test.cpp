@@ -1,0 +1,75 @@
+#include "viewer_copy.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A refused start: it ends with code 0, at once, saying nothing.
+void ExpectRefused(ViewerCopy& copy, const char* what) {
+    QElapsedTimer clock;
+    clock.start();
+    copy.Start();
+    ASSERT_TRUE(copy.WaitForEnd(15000)) << what << " did not end";
+    EXPECT_LT(clock.elapsed(), 5000) << what;
+    EXPECT_EQ(copy.process().exitStatus(), QProcess::NormalExit) << what;
+    EXPECT_EQ(copy.process().exitCode(), 0) << what;
+    EXPECT_TRUE(copy.process().readAllStandardOutput().isEmpty()) << what;
+    EXPECT_TRUE(copy.process().readAllStandardError().isEmpty()) << what;
+}
+
+TEST(ViewerProcess, ASecondStartUnderTheSameNameIsRefused) {
+    const QString tag = TestTag();
+    ViewerCopy first(QStringLiteral("Viewer%1.exe").arg(tag));
+    first.Start();
+    ASSERT_TRUE(first.WaitUntilHoldingClaim());
+
+    // Other directories, other letter case, another extension or none: the same name.
+    for (const QString& name : {QStringLiteral("VIEWER%1.EXE").arg(tag), QStringLiteral("viewer%1").arg(tag),
+                                QStringLiteral("viewer%1.bin").arg(tag)}) {
+        ViewerCopy second(name);
+        ExpectRefused(second, qPrintable(name));
+    }
+    EXPECT_TRUE(first.IsRunning()) << "the first copy is unaffected";
+    EXPECT_TRUE(first.WaitUntilHoldingClaim(0));
+}
+
+TEST(ViewerProcess, AnotherExecutableNameIsNotRefused) {
+    const QString tag = TestTag();
+    ViewerCopy first(QStringLiteral("viewer%1.exe").arg(tag));
+    first.Start();
+    ASSERT_TRUE(first.WaitUntilHoldingClaim());
+
+    ViewerCopy other(QStringLiteral("viewer%1x.exe").arg(tag));
+    other.Start();
+    EXPECT_TRUE(other.WaitUntilHoldingClaim()) << "a copy under another name runs";
+    EXPECT_TRUE(other.IsRunning());
+    EXPECT_TRUE(first.IsRunning());
+}
+
+TEST(ViewerProcess, AHiddenCopyRunsAndRefusesOthers) {
+    const QString tag = TestTag();
+    ViewerCopy hidden(QStringLiteral("hidden%1").arg(tag), QByteArray("[ui]\nstarthidden = 0x1\n"));
+    hidden.Start();
+    ASSERT_TRUE(hidden.WaitUntilHoldingClaim());
+    ViewerCopy second(QStringLiteral("hidden%1").arg(tag));
+    ExpectRefused(second, "the start after a hidden copy");
+    EXPECT_TRUE(hidden.IsRunning());
+}
+
+TEST(ViewerProcess, TheClaimGoesWithTheProcessHoweverItEnds) {
+    const QString tag = TestTag();
+    {
+        ViewerCopy crashed(QStringLiteral("gone%1").arg(tag));
+        crashed.Start();
+        ASSERT_TRUE(crashed.WaitUntilHoldingClaim());
+        crashed.process().kill();
+        ASSERT_TRUE(crashed.WaitForEnd(10000));
+    }
+    ViewerCopy next(QStringLiteral("gone%1").arg(tag));
+    next.Start();
+    EXPECT_TRUE(next.WaitUntilHoldingClaim()) << "a killed copy leaves no claim behind";
+}
+
+}  // namespace
