@@ -145,6 +145,32 @@ TEST(SearchIndex, EmptyIndexFindsNothing) {
     EXPECT_TRUE(index.Find(u"a").empty());
 }
 
+// Few values but much text: one segment, which a search still splits in
+// two halves by bytes. Hits near the halves' border and a term that would
+// run from one conversation's text into the next.
+TEST(SearchIndex, FewLongConversationsAreFoundOnBothHalves) {
+    const std::string filler(100000, 'a');
+    std::string json = "[";
+    const char* const ends[] = {"one", "two", "three", "four"};
+    for (const char* end : ends) json += R"({"title":")" + filler + end + R"("},)";
+    json += R"({"title":"needle"}])";
+    const auto doc = Parse(json);
+    const std::vector<std::uint32_t> listed = ListedPositions(*doc);
+    const SearchIndex index = SearchIndex::Build(*doc, listed);
+
+    const struct {
+        std::u16string term;
+        std::vector<std::uint32_t> hits;
+    } cases[] = {
+        {u"aONE", {0}}, {u"TWO", {1}}, {u"aaaThree", {2}}, {u"four\r\n", {3}}, {u"NEEDLE", {4}},
+        {u"four\r\nneedle", {}}, {u"aaaa", {0, 1, 2, 3}}, {u"\r\n", {0, 1, 2, 3, 4}}, {u"ab", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(index.Find(Q(c.term)), c.hits) << Q(c.term).toStdString();
+        EXPECT_EQ(ReferenceHits(*doc, listed, Q(c.term)), c.hits) << Q(c.term).toStdString();
+    }
+}
+
 // A file as real exports are, against the plain definition, for terms of
 // every kind: frequent and absent, Japanese, structural, line breaks, lone
 // surrogates. It is large enough to take both threads.
