@@ -19,29 +19,32 @@ PreparedWindow PrepareMainWindow(GuardedApplication& app, const QString& appDir)
 }
 
 int RunViewer(char* programName) {
-    const QString executable = ExecutablePath();
-    auto instance = InstanceGuard::Acquire(InstanceName(executable));
-    if (!instance) return 0;  // another copy runs: leave at once, in silence
-
     // Only the program name reaches Qt: the command line is not read, so no
     // Qt option on it can change how the program starts.
     static char fallbackName[] = "parleydeck";
     static int argc = 1;
     static char* argv[] = {programName ? programName : fallbackName, nullptr};
-    GuardedApplication app(argc, argv);
-    {
-        std::unique_ptr<TForm1> form;
-        try {
-            PreparedWindow prepared = PrepareMainWindow(app, DirectoryOf(executable));
-            form = std::move(prepared.form);
-            if (prepared.show) form->show();
-            GuardedApplication::exec();
-        } catch (...) {
-            app.ShowException(std::current_exception());
-        }
-        // The claim goes before the window's clean-up.
-        instance.reset();
+
+    std::unique_ptr<InstanceGuard> instance;
+    std::unique_ptr<GuardedApplication> app;
+    std::unique_ptr<TForm1> form;
+    try {
+        const QString executable = ExecutablePath();
+        instance = InstanceGuard::Acquire(InstanceName(executable));
+        if (!instance) return 0;  // another copy runs: leave at once, in silence
+
+        app = std::make_unique<GuardedApplication>(argc, argv);
+        PreparedWindow prepared = PrepareMainWindow(*app, DirectoryOf(executable));
+        form = std::move(prepared.form);
+        if (prepared.show) form->show();
+        GuardedApplication::exec();
+    } catch (...) {
+        if (!app) app = std::make_unique<GuardedApplication>(argc, argv);
+        app->ShowException(std::current_exception());
     }
+    // The claim goes before the window's clean-up; the window before the application object.
+    instance.reset();
+    form.reset();
     return 0;
 }
 

@@ -47,13 +47,13 @@ ViewerCopy::~ViewerCopy() {
     }
 }
 
-void ViewerCopy::Start(const char* platform) {
+void ViewerCopy::Start(const char* platform, const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
     // Under the leak checker, leaks of system libraries at exit are not the viewer's.
     env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" PARLEYDECK_LSAN_SUPPRESSIONS));
     process_.setProcessEnvironment(env);
-    process_.start(path_, {});
+    process_.start(path_, arguments);
     EXPECT_TRUE(process_.waitForStarted(10000)) << path_.toStdString();
 }
 

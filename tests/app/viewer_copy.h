@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -17,7 +18,7 @@ public:
     ViewerCopy& operator=(const ViewerCopy&) = delete;
 
     // Starts the copy on the given Qt platform ("offscreen", or "xcb" on $DISPLAY).
-    void Start(const char* platform = "offscreen");
+    void Start(const char* platform = "offscreen", const QStringList& arguments = {});
     // True once the running copy holds its single-instance claim.
     bool WaitUntilHoldingClaim(int timeoutMs = 30000);
     // True when the process has ended within the time.

@@ -72,4 +72,12 @@ TEST(ViewerProcess, TheClaimGoesWithTheProcessHoweverItEnds) {
     EXPECT_TRUE(next.WaitUntilHoldingClaim()) << "a killed copy leaves no claim behind";
 }
 
+TEST(ViewerProcess, TheCommandLineIsNotRead) {
+    // Qt would end the process at once if it took this option.
+    ViewerCopy viewer(QStringLiteral("args%1").arg(TestTag()));
+    viewer.Start("offscreen", {QStringLiteral("-platform"), QStringLiteral("no-such-platform")});
+    EXPECT_TRUE(viewer.WaitUntilHoldingClaim());
+    EXPECT_FALSE(viewer.WaitForEnd(500)) << viewer.process().readAllStandardError().toStdString();
+}
+
 }  // namespace
