@@ -206,9 +206,10 @@ void JsonDocument::parse() {
         data_ += bomBytes;
         size_ -= bomBytes;
 
-        // Every value takes at least two bytes with its separator, so this
-        // bounds the index; only the part written is ever touched.
-        const std::size_t maxWords = size_ / 2 + 2;
+        // Every value takes at least two bytes with its separator or closing
+        // bracket, except the brackets still open, which one byte each can
+        // hold; so this bounds the index. Only the part written is touched.
+        const std::size_t maxWords = size_ / 2 + 2 + kMaxDepth;
         if (maxWords > std::numeric_limits<std::uint32_t>::max()) FailParse();
         tapeBuffer_ = PageBuffer(maxWords * sizeof(std::uint64_t));
         tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());

@@ -50,6 +50,9 @@ TEST(JsonDocument, AcceptsExactlyOneValue) {
         {"depth 512", Nested(512), Outcome::Parses},
         {"depth 513", Nested(513), Outcome::ParseError},
         {"100000 open brackets", std::string(100000, '['), Outcome::ParseError},
+        // More index words than half the bytes: 512 open brackets, then a value.
+        {"open brackets fill the index", std::string(512, '[') + "1" + std::string(507, ' '), Outcome::ParseError},
+        {"open brackets fill the index, then close", std::string(512, '[') + std::string(512, ']'), Outcome::Parses},
         {"empty file", "", Outcome::ParseError},
         {"blank file", " \r\n\t ", Outcome::ParseError},
         {"lone BOM", "\xEF\xBB\xBF", Outcome::ParseError},
