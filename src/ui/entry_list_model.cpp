@@ -3,21 +3,30 @@
 namespace pd {
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+    return parent.isValid() ? 0 : static_cast<int>(records_.size());
 }
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= entries_.size()) return {};
-    if (role == Qt::DisplayRole) return entries_[index.row()];
-    return {};
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    return entryText(index.row());
 }
 
-void EntryListModel::SetEntries(QStringList entries) {
+void EntryListModel::SetRecords(std::vector<TConversationData> records) {
     beginResetModel();
-    entries_ = std::move(entries);
+    records_ = std::move(records);
     endResetModel();
 }
 
-void EntryListModel::Clear() { SetEntries({}); }
+void EntryListModel::Clear() { SetRecords({}); }
+
+const TConversationData* EntryListModel::record(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= records_.size()) return nullptr;
+    return &records_[static_cast<std::size_t>(row)];
+}
+
+QString EntryListModel::entryText(int row) const {
+    const TConversationData* r = record(row);
+    return r ? EntryText(*r) : QString();
+}
 
 }  // namespace pd

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "archive/conversation_data.h"
+
 #include <QAbstractListModel>
-#include <QStringList>
+
+#include <vector>
 
 namespace pd {
 
-// The texts of the conversation list, one per entry. Plain storage and one
-// reset per change, so that hundreds of thousands of entries stay fast.
+// The conversation list: one record per entry. The entry text is made only
+// when the view asks for a row, so a list of hundreds of thousands of
+// conversations fills in one step and costs only for the rows on screen.
 class EntryListModel final : public QAbstractListModel {
     Q_OBJECT
 
@@ -16,12 +20,15 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    void SetEntries(QStringList entries);
+    void SetRecords(std::vector<TConversationData> records);
     void Clear();
-    const QStringList& entries() const { return entries_; }
+    const std::vector<TConversationData>& records() const { return records_; }
+    // The record of entry `row`, or none.
+    const TConversationData* record(int row) const;
+    QString entryText(int row) const;
 
 private:
-    QStringList entries_;
+    std::vector<TConversationData> records_;
 };
 
 }  // namespace pd

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "archive/conversation_archive.h"
+#include "ui/open_file_dialog.h"
+#include "view/chat_node_data.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QCloseEvent;
 class QLineEdit;
@@ -27,11 +31,32 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // Empties the views and the list, releases the loaded file, then reads
+    // `fileName` and lists its conversations; shows the first one. Throws
+    // the load's failure, after which nothing is loaded.
+    void LoadConversationFile(const QString& fileName);
+    // Shows the conversation at `index` of the root array in Memo1 and
+    // TreeView1. Throws when it cannot, with the views as far as they got.
+    void ShowConversation(int index);
+    // Rebuilds the list with the conversations that match `term`.
+    void ApplySearch(const QString& term);
+
+    // How Button2 asks for a file; tests put their own in place of the dialog.
+    void SetFileChooser(FileChooser chooser) { FChooseFile = std::move(chooser); }
+
+    const QString& FileName() const { return FFileName; }
+    // Node records alive, one per message node of TreeView1.
+    std::size_t NodeRecordCount() const { return FNodeRecords.size(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
+    void SetMemoLines(const QStringList& lines);
+    void ClearTree();
+    void ClearList();
+    void SelectFirstEntryAndShow();
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -57,8 +82,10 @@ private:
     QPushButton* Button4 = nullptr;
     QLineEdit* Edit1 = nullptr;
 
-    QString FFileName;                            // path of the loaded file
-    std::unique_ptr<ConversationArchive> FArchive;  // the loaded document and its records
+    QString FFileName;                              // path of the last file whose root was an array
+    std::unique_ptr<ConversationArchive> FArchive;  // the loaded document, its records and search text
+    std::vector<TChatNodeData> FNodeRecords;        // the records of TreeView1's message nodes
+    FileChooser FChooseFile = ChooseExportFile;
 };
 
 }  // namespace pd

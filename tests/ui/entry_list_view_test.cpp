@@ -11,8 +11,12 @@ class EntryListViewTest : public testing::Test {
 protected:
     void SetUp() override {
         list.resize(300, 200);
-        list.items().SetEntries({QStringLiteral("2023/01/02 03:04:05  first"), QStringLiteral("second"),
-                                 QStringLiteral("third")});
+        std::vector<pd::TConversationData> records(3);
+        records[0].CreateTime = 1672628645;  // 2023/01/02 03:04:05
+        records[0].Title = QStringLiteral(" first ");
+        records[1].Title = QStringLiteral("second");
+        records[2].Index = 7;
+        list.items().SetRecords(std::move(records));
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
         list.activateWindow();
@@ -28,7 +32,11 @@ protected:
 
 TEST_F(EntryListViewTest, HoldsTheEntryTexts) {
     EXPECT_EQ(list.model()->rowCount(), 3);
-    EXPECT_EQ(list.model()->index(1, 0).data().toString(), QStringLiteral("second"));
+    EXPECT_EQ(list.model()->index(0, 0).data().toString(), QStringLiteral("2023/01/02 03:04:05  first"));
+    EXPECT_EQ(list.model()->index(1, 0).data().toString(), QStringLiteral("  second"));
+    EXPECT_EQ(list.model()->index(2, 0).data().toString(), QStringLiteral("  (no title)"));
+    EXPECT_EQ(list.items().record(2)->Index, 7);
+    EXPECT_EQ(list.items().record(3), nullptr);
     list.items().Clear();
     EXPECT_EQ(list.model()->rowCount(), 0);
 }

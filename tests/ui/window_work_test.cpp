@@ -1,0 +1,330 @@
+// The window at work: loading, showing, node details, search and clear,
+// driven through the real controls. What a line or a caption says is decided
+// and tested in the core; here the core's answer must arrive in the right
+// control, and the window must be in the right state after each step.
+#include "archive/conversation_archive.h"
+#include "archive/failure.h"
+#include "ui/entry_list_view.h"
+#include "ui/guarded_handler.h"
+#include "ui/main_window.h"
+#include "ui/open_file_dialog.h"
+#include "view/conversation_view.h"
+#include "view/node_details.h"
+#include "view/pane_lines.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+QString DataFile(const char* name) { return QStringLiteral(PARLEYDECK_TEST_DATA "/") + QString::fromLatin1(name); }
+
+// Catches what a handler hands to the application object for the error box.
+class ErrorBoxRecorder final : public QObject {
+public:
+    ErrorBoxRecorder() { qApp->installEventFilter(this); }
+    ~ErrorBoxRecorder() override { qApp->removeEventFilter(this); }
+    QStringList messages;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == pd::HandlerFailureEvent::EventType()) {
+            try {
+                std::rethrow_exception(static_cast<pd::HandlerFailureEvent*>(event)->error());
+            } catch (const pd::Failure& e) {
+                messages << e.message();
+            } catch (...) {
+                messages << QStringLiteral("<not a Failure>");
+            }
+            return true;
+        }
+        return false;
+    }
+};
+
+class WindowWorkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<pd::TForm1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        list = form->findChild<pd::EntryListView*>(QStringLiteral("ListBox1"));
+        tree = form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+        memo = form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        edit = form->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        ASSERT_TRUE(list && tree && memo && edit);
+    }
+
+    QPushButton* Button(const char* name) const { return form->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    QStringList MemoLines() const { return memo->toPlainText().split(u'\n'); }
+
+    QStringList ListTexts() const {
+        QStringList texts;
+        for (int i = 0; i < list->model()->rowCount(); ++i) texts << list->model()->index(i, 0).data().toString();
+        return texts;
+    }
+
+    static QStringList EntryTexts(const std::vector<pd::TConversationData>& records) {
+        QStringList texts;
+        for (const auto& r : records) texts << pd::EntryText(r);
+        return texts;
+    }
+
+    int MessageNodeCount() const { return tree->topLevelItemCount() ? tree->topLevelItem(0)->childCount() : 0; }
+
+    // The views must hold exactly what the core computes for the conversation.
+    void ExpectShown(const pd::JsonDocument& doc, int index) const {
+        const pd::ConversationView view = pd::ShowConversation(&doc, index);
+        EXPECT_EQ(MemoLines(), view.paneLines()) << "conversation " << index;
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        const QTreeWidgetItem* top = tree->topLevelItem(0);
+        EXPECT_EQ(top->text(0), view.topCaption);
+        EXPECT_TRUE(top->isExpanded());
+        ASSERT_EQ(static_cast<std::size_t>(top->childCount()), view.nodes.size());
+        for (int i = 0; i < top->childCount(); ++i)
+            EXPECT_EQ(top->child(i)->text(0), view.nodes[static_cast<std::size_t>(i)].caption);
+        EXPECT_EQ(form->NodeRecordCount(), view.nodes.size());
+    }
+
+    void ExpectEmptyViews() const {
+        EXPECT_EQ(memo->toPlainText(), QString());
+        EXPECT_EQ(tree->topLevelItemCount(), 0);
+        EXPECT_EQ(form->NodeRecordCount(), 0u);
+    }
+
+    std::unique_ptr<pd::TForm1> form;
+    pd::EntryListView* list = nullptr;
+    QTreeWidget* tree = nullptr;
+    QPlainTextEdit* memo = nullptr;
+    QLineEdit* edit = nullptr;
+};
+
+TEST_F(WindowWorkTest, OpenButtonLoadsListsAndShowsTheFirstConversation) {
+    const QString file = DataFile("sample-small.json");
+    form->SetFileChooser([&](QWidget*) { return std::optional<QString>(file); });
+    QSignalSpy chosen(list, &pd::EntryListView::entryChosen);
+    Button("Button2")->click();
+
+    const auto archive = pd::ConversationArchive::Load(file);
+    EXPECT_EQ(ListTexts(), EntryTexts(archive->records()));
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_EQ(chosen.count(), 0);  // selecting from the program is no user's choice
+    EXPECT_EQ(form->FileName(), file);
+    ExpectShown(archive->document(), archive->records().front().Index);
+}
+
+TEST_F(WindowWorkTest, CancellingTheDialogChangesNothing) {
+    form->LoadConversationFile(DataFile("sample-small.json"));
+    const QString before = memo->toPlainText();
+    const QStringList entries = ListTexts();
+    form->SetFileChooser([](QWidget*) { return std::optional<QString>(); });
+    Button("Button2")->click();
+    EXPECT_EQ(memo->toPlainText(), before);
+    EXPECT_EQ(ListTexts(), entries);
+}
+
+TEST_F(WindowWorkTest, TheOpenDialogOffersJsonFilesFirst) {
+    QFileDialog dialog;
+    pd::ConfigureOpenDialog(dialog);
+    EXPECT_EQ(dialog.nameFilters(),
+              (QStringList{QStringLiteral("JSONファイル (*.json)"), QStringLiteral("すべてのファイル (*.*)")}));
+    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("JSONファイル (*.json)"));
+    EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("json"));
+}
+
+TEST_F(WindowWorkTest, AFailedLoadLeavesNothingLoaded) {
+    struct Case {
+        const char* file;
+        const char* message;  // empty: only the kind of failure is checked
+    };
+    const Case cases[] = {
+        {"missing.json", ""},
+        {"not-utf8.json", ""},
+        {"utf16.json", ""},
+        {"empty.json", "JSON parse error"},
+        {"trailing-comma.json", "JSON parse error"},
+        {"root-object.json", "ルートが配列ではありません"},
+        {"root-null.json", "ルートが配列ではありません"},
+    };
+    const QString good = DataFile("sample-small.json");
+    for (const Case& c : cases) {
+        form->LoadConversationFile(good);
+        ASSERT_GT(list->model()->rowCount(), 0);
+        try {
+            form->LoadConversationFile(DataFile(c.file));
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const pd::Failure& e) {
+            if (*c.message) {
+                EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.file;
+            }
+        }
+        EXPECT_EQ(list->model()->rowCount(), 0) << c.file;  // not the previous file's list
+        ExpectEmptyViews();
+        EXPECT_EQ(form->FileName(), good) << c.file;  // the last file whose root was an array
+        // With nothing loaded, a search changes nothing.
+        form->ApplySearch(QString());
+        EXPECT_EQ(list->model()->rowCount(), 0);
+    }
+}
+
+TEST_F(WindowWorkTest, FailuresReachTheErrorBoxAndTheWindowGoesOn) {
+    ErrorBoxRecorder box;
+    const QString missing = DataFile("missing.json");
+    form->SetFileChooser([&](QWidget*) { return std::optional<QString>(missing); });
+    Button("Button2")->click();
+    ASSERT_EQ(box.messages.size(), 1);
+    EXPECT_TRUE(box.messages[0].contains(missing));
+
+    // A file whose first conversation has no mapping: listed, then showing fails.
+    form->SetFileChooser([](QWidget*) { return std::optional<QString>(DataFile("edge-cases.json")); });
+    Button("Button2")->click();
+    ASSERT_EQ(box.messages.size(), 2);
+    EXPECT_EQ(box.messages[1], QStringLiteral("mapping がありません"));
+    const auto archive = pd::ConversationArchive::Load(DataFile("edge-cases.json"));
+    EXPECT_EQ(list->model()->rowCount(), static_cast<int>(archive->records().size()));
+    EXPECT_EQ(MemoLines(), pd::ShowConversation(&archive->document(), 0).paneLines());
+    EXPECT_EQ(MemoLines().size(), 6);  // the header lines stay
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(form->FileName(), DataFile("edge-cases.json"));
+}
+
+TEST_F(WindowWorkTest, AnEmptyArrayListsNothingAndKeepsTheStatusLines) {
+    form->LoadConversationFile(DataFile("sample-small.json"));
+    form->LoadConversationFile(DataFile("empty-array.json"));
+    EXPECT_EQ(MemoLines(), (QStringList{QStringLiteral("読込完了"), QStringLiteral("件数: 0")}));
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_FALSE(list->currentIndex().isValid());
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
+TEST_F(WindowWorkTest, AClickAndAKeyShowAnotherConversation) {
+    form->LoadConversationFile(DataFile("sample-small.json"));
+    const auto archive = pd::ConversationArchive::Load(DataFile("sample-small.json"));
+    list->setFocus();
+    const QPoint third = list->visualRect(list->model()->index(2, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+    ExpectShown(archive->document(), archive->records()[2].Index);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 3);
+    ExpectShown(archive->document(), archive->records()[3].Index);
+}
+
+TEST_F(WindowWorkTest, SelectingANodeShowsItsDetailsAndTheTopNodeChangesNothing) {
+    form->LoadConversationFile(DataFile("sample-small.json"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* top = tree->topLevelItem(0);
+    ASSERT_GE(top->childCount(), 2);
+    const auto archive = pd::ConversationArchive::Load(DataFile("sample-small.json"));
+    const pd::ConversationView view = pd::ShowConversation(&archive->document(), archive->records()[0].Index);
+
+    tree->setCurrentItem(top->child(1));
+    EXPECT_EQ(MemoLines(), pd::SplitPaneLines(pd::NodeDetails(view.nodes[1].data)));
+    const QString details = memo->toPlainText();
+    tree->setCurrentItem(top);
+    EXPECT_EQ(memo->toPlainText(), details);  // the top node carries no record
+    tree->setCurrentItem(nullptr);
+    EXPECT_EQ(memo->toPlainText(), details);
+    tree->setCurrentItem(top->child(0));
+    EXPECT_EQ(MemoLines(), pd::SplitPaneLines(pd::NodeDetails(view.nodes[0].data)));
+}
+
+TEST_F(WindowWorkTest, SearchAndClear) {
+    const QString file = DataFile("sample-small.json");
+    form->LoadConversationFile(file);
+    const auto archive = pd::ConversationArchive::Load(file);
+    const int all = static_cast<int>(archive->records().size());
+
+    // A term found in some conversations: only they are listed, in file order.
+    const QString term = QStringLiteral(" csv ");
+    const auto hits = archive->Search(term);
+    ASSERT_FALSE(hits.empty());
+    ASSERT_LT(static_cast<int>(hits.size()), all);
+    edit->setText(term);
+    Button("Button3")->click();
+    EXPECT_EQ(ListTexts(), EntryTexts(hits));
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    ExpectShown(archive->document(), hits.front().Index);
+    EXPECT_EQ(edit->text(), term);  // the search leaves the term as typed
+
+    // No hit: the status lines stay, with the term untrimmed.
+    edit->setText(QStringLiteral(" zzz-not-anywhere "));
+    Button("Button3")->click();
+    EXPECT_EQ(MemoLines(),
+              (QStringList{QStringLiteral("検索語:  zzz-not-anywhere "), QStringLiteral("検索結果件数: 0")}));
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(form->NodeRecordCount(), 0u);
+
+    // Clear: the term goes and every conversation is back.
+    Button("Button4")->click();
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(ListTexts(), EntryTexts(archive->records()));
+    ExpectShown(archive->document(), archive->records().front().Index);
+}
+
+TEST_F(WindowWorkTest, ATermLeftInTheBoxDoesNotFilterTheNextLoad) {
+    edit->setText(QStringLiteral("zzz-not-anywhere"));
+    form->LoadConversationFile(DataFile("sample-small.json"));
+    EXPECT_EQ(list->model()->rowCount(), 5);
+}
+
+TEST_F(WindowWorkTest, WithNoFileTheButtonsChangeNothingButTheBox) {
+    memo->setPlainText(QStringLiteral("kept"));
+    edit->setText(QStringLiteral("term"));
+    Button("Button3")->click();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("kept"));
+    EXPECT_EQ(edit->text(), QStringLiteral("term"));
+    Button("Button4")->click();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("kept"));
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(list->model()->rowCount(), 0);
+
+    ErrorBoxRecorder box;
+    EXPECT_THROW(form->ShowConversation(0), pd::Failure);
+    ExpectEmptyViews();
+}
+
+TEST_F(WindowWorkTest, NodeRecordsFollowTheTreeThroughAnySequence) {
+    const auto check = [&](const char* step) {
+        EXPECT_EQ(form->NodeRecordCount(), static_cast<std::size_t>(MessageNodeCount())) << step;
+    };
+    form->LoadConversationFile(DataFile("sample-small.json"));
+    check("load");
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        list->setCurrentIndex(list->model()->index(row, 0));
+        emit list->entryChosen();
+        check("click");
+    }
+    form->ApplySearch(QStringLiteral("the"));
+    check("search");
+    form->ApplySearch(QStringLiteral("zzz-not-anywhere"));
+    check("search without hits");
+    form->ApplySearch(QString());
+    check("clear");
+    EXPECT_THROW(form->LoadConversationFile(DataFile("edge-cases.json")), pd::Failure);
+    check("load whose first conversation fails");
+    const auto archive = pd::ConversationArchive::Load(DataFile("edge-cases.json"));
+    for (int i = -1; i <= static_cast<int>(archive->document().rootCount()); ++i) {
+        try {
+            form->ShowConversation(i);
+        } catch (const pd::Failure&) {
+        }
+        check("show");
+    }
+    EXPECT_THROW(form->LoadConversationFile(DataFile("missing.json")), pd::Failure);
+    check("failed load");
+}
+
+}  // namespace
