@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Remakes docs/screenshot.png: the real window under Xvfb, with a generated
+# sample export loaded and its second conversation shown.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j "$(nproc)" --target window_screenshot
+sample=$(mktemp --suffix=.json)
+trap 'rm -f "$sample"' EXIT
+../shared/tools/make-export --conversations 40 --seed 11 "$sample"
+xvfb-run -a -s "-screen 0 1280x800x24" build/release/tools/window_screenshot "$sample" docs/screenshot.png 1
+echo "docs/screenshot.png updated"
