@@ -1,0 +1,71 @@
+// Times the window's own work on an export file, in the real TForm1 on
+// whatever platform Qt is given (offscreen for measurements):
+//  - the load: LoadConversationFile until the first conversation is shown
+//    and painted, once per fresh process (so pass a fresh process per run);
+//  - searches through ApplySearch next to the core's search alone, for an
+//    absent term and a common word, median of RUNS after a warm-up.
+//   QT_QPA_PLATFORM=offscreen window_bench FILE [RUNS]
+#include "archive/conversation_archive.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+template <class F>
+double MedianMs(int runs, F&& f) {
+    f();  // warm-up
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        f();
+        times.push_back(MillisecondsSince(start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: window_bench FILE [RUNS]\n");
+        return 2;
+    }
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    QApplication app(argc, argv);
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    pd::TForm1 form;
+    form.show();
+    QApplication::processEvents();
+
+    const auto start = Clock::now();
+    form.LoadConversationFile(file);
+    QApplication::processEvents();  // the first conversation painted
+    const double loadMs = MillisecondsSince(start);
+
+    const auto archive = pd::ConversationArchive::Load(file);
+    std::printf("window load to first conversation shown: %.0f ms\n", loadMs);
+    for (const QString& term : {QStringLiteral("zqxj-absent"), QStringLiteral("the")}) {
+        const double core = MedianMs(runs, [&] { (void)archive->Search(term); });
+        const double window = MedianMs(runs, [&] {
+            form.ApplySearch(term);
+            QApplication::processEvents();
+        });
+        std::printf("search \"%s\": core %.1f ms, window %.1f ms (%zu hits)\n", qPrintable(term), core, window,
+                    archive->Search(term).size());
+    }
+    return 0;
+}
