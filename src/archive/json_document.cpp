@@ -2,6 +2,7 @@
 
 #include "archive/failure.h"
 #include "archive/json_string.h"
+#include "archive/utf8_text.h"
 #include "archive/utf8_validation.h"
 
 #include <fcntl.h>
@@ -380,7 +381,7 @@ QString JsonValue::text() const {
     switch (kind()) {
         case JsonKind::String: {
             const std::string_view r = raw();
-            if (isPlainString()) return QString::fromUtf8(r.data(), static_cast<qsizetype>(r.size()));
+            if (isPlainString()) return Utf8Text(r);
             QString out;
             out.reserve(static_cast<qsizetype>(r.size()));
             DecodeJsonString(r, [&out](char16_t u) { out.append(QChar(u)); });
@@ -418,7 +419,7 @@ JsonValue JsonValue::member(std::string_view utf8Name) const {
                 return JsonValue(doc_, k + 1);
             }
         } else {
-            if (!wide) wide = QString::fromUtf8(utf8Name.data(), static_cast<qsizetype>(utf8Name.size()));
+            if (!wide) wide = Utf8Text(utf8Name);
             if (JsonValue(doc_, k).text() == *wide) return JsonValue(doc_, k + 1);
         }
     }

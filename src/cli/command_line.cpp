@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "archive/utf8_text.h"
+
 #include <QFile>
 
 #include <climits>
@@ -53,7 +55,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv) {
     } else if (name == "search") {
         if (operands != 2) return std::nullopt;
         line.command = Command::Search;
-        line.term = QString::fromUtf8(argv[3]);
+        line.term = Utf8Text(argv[3]);
     } else if (name == "show" || name == "tree" || name == "details") {
         if (operands != 2) return std::nullopt;
         line.command = name == "show" ? Command::Show : name == "tree" ? Command::Tree : Command::Details;

@@ -140,6 +140,14 @@ TEST(JsonDocument, UnicodeEscapesAreCodeUnits) {
     EXPECT_EQ(texts[4], texts[0]);
 }
 
+TEST(JsonDocument, AZeroWidthNoBreakSpaceStartingAStringIsKept) {
+    const auto doc = JsonDocument::fromBytes("\xEF\xBB\xBF[\"\xEF\xBB\xBFx\", \"\\uFEFFy\", {\"\xEF\xBB\xBFk\": 1}]");
+    EXPECT_EQ(doc->rootElement(0).text(), QString(QChar(0xFEFF)) + u'x');
+    EXPECT_EQ(doc->rootElement(1).text(), QString(QChar(0xFEFF)) + u'y');
+    EXPECT_EQ(doc->rootElement(2).member("\xEF\xBB\xBFk").text(), u"1"_qs);
+    EXPECT_TRUE(doc->rootElement(2).member("k").isNone());
+}
+
 TEST(JsonDocument, MembersKeepOrderAndDuplicates) {
     const auto doc = JsonDocument::fromBytes(
         R"({"title":"first","Title":"case","title":"second","t\u0069tle2":"escaped","":"empty","n":{"x":[1,2,{"y":3}]},"z":0})");
