@@ -27,7 +27,9 @@ version=$(sed -n 's/^project(Parleydeck VERSION \([0-9.]*\).*/\1/p' CMakeLists.t
 release=$(cut -d. -f1-3 <<<"$version")
 
 if [[ -z $deb ]]; then
-  deb=$(./scripts/package.sh | tee /dev/stderr | tail -n 1)
+  # Not captured through tee: reopening /dev/stderr would truncate a log file.
+  ./scripts/package.sh
+  deb=$(realpath -e "${PARLEYDECK_PACKAGE_DIR:-build/package}"/parleydeck_*.deb)
 fi
 echo "check-package: checking $deb"
 
