@@ -1,11 +1,19 @@
 #include "app/guarded_application.h"
 
+#include "parleydeck_version.h"
+
 #include "app/error_text.h"
 #include "ui/guarded_handler.h"
 
 namespace pd {
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The version record, from the project's one version number; the desktop
+    // file name lets a desktop match the window to its menu entry.
+    setApplicationName(QStringLiteral(PARLEYDECK_PRODUCT_NAME));
+    setApplicationVersion(QStringLiteral(PARLEYDECK_VERSION));
+    setDesktopFileName(QStringLiteral("io.github.parleydeck.parleydeck"));
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {

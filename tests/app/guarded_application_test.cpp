@@ -1,4 +1,5 @@
 #include "app/guarded_application.h"
+#include "parleydeck_version.h"
 
 #include "archive/failure.h"
 #include "recording_presenter.h"
@@ -83,3 +84,10 @@ TEST_F(EventLoopErrors, AClickWhoseHandlerThrowsLeavesTheWindowOpen) {
 }
 
 }  // namespace
+
+// The window's version record comes from the project's one version number.
+TEST(ApplicationRecord, VersionAndProductNameComeFromTheBuild) {
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(PARLEYDECK_VERSION));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Parleydeck"));
+}
