@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Side-by-side timing of whole commands on one export file.
 
-Each command runs as a fresh process, in turns (A B C A B C ...), after one
-warm-up round that also brings the file into the page cache. Prints the median
+Each command runs as a fresh process, after one warm-up round that also
+brings the file into the page cache. Every run of one of ours comes right
+after a run of node: on the virtual machines here, memory that a process gave
+back is slow to touch again for the next one, and node gives back the most,
+so each of ours is measured in its slowest setting (node, A, node, B, ...). Prints the median
 wall time and peak memory of each, and each one's ratio to the first command.
 
     bench/compare.py FILE --runs 5 --build build/release
@@ -40,9 +43,11 @@ def main():
     for cmd in commands.values():  # warm-up
         measure(cmd)
     results = {name: [] for name in commands}
+    ours = [name for name in commands if name != "node JSON.parse"]
     for _ in range(args.runs):
-        for name, cmd in commands.items():
-            results[name].append(measure(cmd))
+        for name in ours:
+            results["node JSON.parse"].append(measure(node))
+            results[name].append(measure(commands[name]))
 
     base = statistics.median(t for t, _ in results["node JSON.parse"])
     print(f"file: {args.file} ({size / 1e6:.0f} MB), {args.runs} runs each, median")

@@ -1,6 +1,8 @@
 // Times the search index on an export file: the build at load, then single
 // searches for an absent term, a common English word and a Japanese word.
 //   search_bench FILE [RUNS]
+#include "bench_timing.h"
+
 #include "archive/failure.h"
 #include "archive/json_document.h"
 #include "search/search_index.h"
@@ -13,33 +15,10 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-template <class F>
-std::vector<double> TimeRuns(int runs, F&& f) {
-    f();  // warm-up
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        f();
-        times.push_back(MillisecondsSince(start));
-    }
-    return times;
-}
-
-}  // namespace
+using pd::bench::Clock;
+using pd::bench::Median;
+using pd::bench::MillisecondsSince;
+using pd::bench::TimeRuns;
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -5,6 +5,8 @@
 //  - searches through ApplySearch next to the core's search alone, for an
 //    absent term and a common word, median of RUNS after a warm-up.
 //   QT_QPA_PLATFORM=offscreen window_bench FILE [RUNS]
+#include "bench_timing.h"
+
 #include "archive/conversation_archive.h"
 #include "ui/main_window.h"
 
@@ -16,26 +18,12 @@
 #include <cstdlib>
 #include <vector>
 
+using pd::bench::Clock;
+using pd::bench::MillisecondsSince;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-template <class F>
-double MedianMs(int runs, F&& f) {
-    f();  // warm-up
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        f();
-        times.push_back(MillisecondsSince(start));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+double MedianMs(int runs, auto&& f) { return pd::bench::Median(pd::bench::TimeRuns(runs, f)); }
 
 }  // namespace
 
