@@ -382,9 +382,14 @@ QString JsonValue::text() const {
         case JsonKind::String: {
             const std::string_view r = raw();
             if (isPlainString()) return Utf8Text(r);
-            QString out;
-            out.reserve(static_cast<qsizetype>(r.size()));
-            DecodeJsonString(r, [&out](char16_t u) { out.append(QChar(u)); });
+            // A byte gives at most one code unit, but a raw lone CR or LF gives
+            // two (CR LF); write straight into a buffer of that bound.
+            QString out(static_cast<qsizetype>(r.size()) * 2, Qt::Uninitialized);
+            char16_t* at = reinterpret_cast<char16_t*>(out.data());
+            char16_t* const start = at;
+            DecodeJsonString(r, [&at](char16_t u) { *at++ = u; });
+            out.truncate(at - start);
+            if (out.capacity() > out.size() + out.size() / 4 + 64) out.squeeze();
             return out;
         }
         case JsonKind::Number: {
