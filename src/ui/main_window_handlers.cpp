@@ -1,0 +1,132 @@
+// The window's work: loading a file, showing a conversation and a node's
+// details, searching. Each handler places what the core computes.
+#include "ui/main_window.h"
+
+#include "ui/entry_list_view.h"
+#include "view/conversation_view.h"
+#include "view/node_details.h"
+#include "view/pane_lines.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace pd {
+namespace {
+
+// The wait cursor for as long as a long step runs, restored on every way out.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Item data that ties a tree node to its record in FNodeRecords.
+constexpr int kRecordRole = Qt::UserRole + 1;
+
+}  // namespace
+
+void TForm1::Button2Click() {
+    const std::optional<QString> fileName = FChooseFile(this);
+    if (!fileName) return;  // cancelled: nothing changes
+    LoadConversationFile(*fileName);
+}
+
+void TForm1::LoadConversationFile(const QString& fileName) {
+    const WaitCursor wait;
+    Memo1->clear();
+    ClearTree();
+    ClearList();
+    FArchive.reset();  // the previous file goes before the next is read
+
+    FArchive = ConversationArchive::Load(fileName);
+    FFileName = fileName;
+    ListBox1->items().SetRecords(FArchive->records());
+    SetMemoLines({QStringLiteral("読込完了"),
+                  QStringLiteral("件数: ") + QString::number(ListBox1->items().rowCount())});
+    SelectFirstEntryAndShow();
+}
+
+void TForm1::ListBox1Click() {
+    const QModelIndex current = ListBox1->currentIndex();
+    if (!current.isValid()) return;
+    if (const TConversationData* record = ListBox1->items().record(current.row())) ShowConversation(record->Index);
+}
+
+void TForm1::ShowConversation(int index) {
+    const ConversationView view = pd::ShowConversation(FArchive ? &FArchive->document() : nullptr, index);
+    SetMemoLines(view.paneLines());
+    {
+        // One repaint for the whole rebuild, and no change events while the
+        // nodes come and go: a node is only ever reported with its record.
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->setUpdatesEnabled(false);
+        ClearTree();
+        if (view.hasTopNode) {
+            auto* top = new QTreeWidgetItem(TreeView1, {view.topCaption});
+            FNodeRecords.reserve(view.nodes.size());
+            for (const MessageNode& node : view.nodes) {
+                auto* item = new QTreeWidgetItem(top, {node.caption});
+                item->setData(0, kRecordRole, static_cast<qulonglong>(FNodeRecords.size()));
+                FNodeRecords.push_back(node.data);
+            }
+            top->setExpanded(true);
+        }
+        TreeView1->setUpdatesEnabled(true);
+    }
+    view.RaiseFailure();
+}
+
+void TForm1::TreeView1Change() {
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node) return;
+    const QVariant slot = node->data(0, kRecordRole);
+    if (!slot.isValid()) return;  // the top node carries no record
+    const auto at = static_cast<std::size_t>(slot.toULongLong());
+    if (at >= FNodeRecords.size()) return;
+    SetMemoLines(SplitPaneLines(NodeDetails(FNodeRecords[at])));
+}
+
+void TForm1::Button3Click() { ApplySearch(Edit1->text()); }
+
+void TForm1::Button4Click() {
+    Edit1->clear();
+    ApplySearch(QString());
+}
+
+void TForm1::ApplySearch(const QString& term) {
+    ClearList();
+    if (!FArchive) return;  // no file: nothing else changes
+    ListBox1->items().SetRecords(FArchive->Search(term));
+    SetMemoLines({QStringLiteral("検索語: ") + term,
+                  QStringLiteral("検索結果件数: ") + QString::number(ListBox1->items().rowCount())});
+    ClearTree();
+    SelectFirstEntryAndShow();
+}
+
+void TForm1::SelectFirstEntryAndShow() {
+    if (ListBox1->items().rowCount() == 0) return;
+    // Selecting from the program raises no choice event, so the conversation
+    // is shown once, here.
+    ListBox1->setCurrentIndex(ListBox1->items().index(0));
+    ShowConversation(ListBox1->items().record(0)->Index);
+}
+
+void TForm1::SetMemoLines(const QStringList& lines) {
+    // One block per line; a trailing empty line stays an empty last block.
+    Memo1->setPlainText(lines.join(u'\n'));
+}
+
+void TForm1::ClearTree() {
+    const QSignalBlocker quiet(TreeView1);
+    TreeView1->clear();
+    FNodeRecords.clear();
+}
+
+void TForm1::ClearList() { ListBox1->items().Clear(); }
+
+}  // namespace pd
