@@ -209,7 +209,13 @@ void JsonDocument::parse() {
         // bracket, except the brackets still open, which one byte each can
         // hold; so this bounds the index. Only the part written is touched.
         const std::size_t maxWords = size_ / 2 + 2 + kMaxDepth;
-        if (maxWords > std::numeric_limits<std::uint32_t>::max()) FailParse();
+        if (maxWords > std::numeric_limits<std::uint32_t>::max()) {
+            // Index positions are 32-bit: about 8 GB of text at the most.
+            throw Failure(QStringLiteral("The file is too large to open (%1 bytes; at most %2 bytes can be read)")
+                              .arg(static_cast<qulonglong>(size_))
+                              .arg(static_cast<qulonglong>(
+                                  (std::uint64_t{std::numeric_limits<std::uint32_t>::max()} - 2 - kMaxDepth) * 2)));
+        }
         tapeBuffer_ = PageBuffer(maxWords * sizeof(std::uint64_t));
         tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
 
