@@ -89,14 +89,19 @@ JsonValue JsonValue::member(std::string_view utf8Name) const {
     if (!isObject()) return {};
     const std::uint32_t end = doc_->next(pos_);
     const char* bytes = doc_->bytes();
+    const std::size_t size = doc_->byteCount();
     std::optional<QString> wide;  // the name in UTF-16, made only if a key has escapes
     for (std::uint32_t k = pos_ + 1; k < end; k = doc_->next(k + 1)) {
         const std::uint64_t w = doc_->word(k);
         if (w & JsonDocument::kPlainFlag) {
             // A plain key's bytes are its UTF-8 and hold no quote, so equal
             // bytes up to the closing quote mean equal names.
-            const char* s = bytes + (w >> JsonDocument::kPayloadShift);
-            if (std::memcmp(s, utf8Name.data(), utf8Name.size()) == 0 && s[utf8Name.size()] == '"') {
+            const auto off = static_cast<std::size_t>(w >> JsonDocument::kPayloadShift);
+            const char* s = bytes + off;
+            // The closing quote lies inside the text, so a longer name cannot
+            // match and is not compared past the buffer's end.
+            if (off + utf8Name.size() < size && std::memcmp(s, utf8Name.data(), utf8Name.size()) == 0 &&
+                s[utf8Name.size()] == '"') {
                 return JsonValue(doc_, k + 1);
             }
         } else {

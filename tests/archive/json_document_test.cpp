@@ -169,6 +169,16 @@ TEST(JsonDocument, MembersKeepOrderAndDuplicates) {
     EXPECT_TRUE(o.member("title").member("x").isNone());  // a string has no members
 }
 
+TEST(JsonDocument, ALookupNeverComparesPastTheText) {
+    // The name matches the key, the rest of the text and the zero padding:
+    // only the end of the text may stop the comparison.
+    const auto doc = JsonDocument::fromBytes(R"({"k":1})");
+    std::string name = "k\":1}";
+    name.append(8192, '\0');
+    EXPECT_TRUE(doc->root().member(std::string_view(name)).isNone());
+    EXPECT_EQ(doc->root().member("k").text(), u"1"_qs);
+}
+
 TEST(JsonDocument, RootElementsByPosition) {
     const auto doc = JsonDocument::fromBytes(R"([{"a":[[]]}, 1, "s", {}, [{}], null])");
     ASSERT_EQ(doc->rootCount(), 6u);
