@@ -15,14 +15,7 @@ QString JsonGetString(JsonValue obj, std::string_view key) {
 }
 
 double JsonGetNumber(JsonValue obj, std::string_view key) {
-    const JsonValue v = obj.member(key);
-    if (v.isNone()) return 0;
-    if (v.isNumber()) {
-        // The common case: convert the file's text without making a QString.
-        const std::string_view r = v.raw();
-        return StrToFloatDef(QString::fromLatin1(r.data(), static_cast<qsizetype>(r.size())), 0);
-    }
-    return StrToFloatDef(v.text(), 0);
+    return StrToFloatDef(JsonGetString(obj, key), 0);
 }
 
 JsonValue JsonGetObject(JsonValue obj, std::string_view key) {
