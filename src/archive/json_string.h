@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,6 +23,26 @@ inline int HexDigitValue(char c) {
 }
 }  // namespace detail
 
+// The code unit that the escape at `p` (its backslash; the parser checked its
+// form) stands for; `length` becomes the escape's bytes: 6 for \uXXXX, else 2.
+inline char16_t DecodeEscape(const unsigned char* p, std::size_t& length) {
+    length = 2;
+    switch (p[1]) {
+        case 'b': return 0x08;
+        case 'f': return 0x0C;
+        case 'n': return 0x0A;
+        case 'r': return 0x0D;
+        case 't': return 0x09;
+        case 'u': {
+            const char* h = reinterpret_cast<const char*>(p + 2);
+            length = 6;
+            return static_cast<char16_t>((detail::HexDigitValue(h[0]) << 12) | (detail::HexDigitValue(h[1]) << 8) |
+                                         (detail::HexDigitValue(h[2]) << 4) | detail::HexDigitValue(h[3]));
+        }
+        default: return static_cast<char16_t>(p[1]);  // \" \\ \/
+    }
+}
+
 template <class Sink>
 void DecodeJsonString(std::string_view raw, Sink&& sink) {
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
@@ -30,24 +51,9 @@ void DecodeJsonString(std::string_view raw, Sink&& sink) {
         const unsigned char c = *p;
         if (c < 0x80) {
             if (c == '\\') {
-                const char e = static_cast<char>(p[1]);
-                switch (e) {
-                    case 'b': sink(char16_t{0x08}); break;
-                    case 'f': sink(char16_t{0x0C}); break;
-                    case 'n': sink(char16_t{0x0A}); break;
-                    case 'r': sink(char16_t{0x0D}); break;
-                    case 't': sink(char16_t{0x09}); break;
-                    case 'u': {
-                        const char* h = reinterpret_cast<const char*>(p + 2);
-                        const int v = (detail::HexDigitValue(h[0]) << 12) | (detail::HexDigitValue(h[1]) << 8) |
-                                      (detail::HexDigitValue(h[2]) << 4) | detail::HexDigitValue(h[3]);
-                        sink(static_cast<char16_t>(v));
-                        p += 6;
-                        continue;
-                    }
-                    default: sink(static_cast<char16_t>(e)); break;  // \" \\ \/
-                }
-                p += 2;
+                std::size_t length = 0;
+                sink(DecodeEscape(p, length));
+                p += length;
             } else if (c == '\r') {
                 sink(u'\r');
                 sink(u'\n');

@@ -1,5 +1,6 @@
 #include "search/folded_search_text.h"
 
+#include "archive/json_fields.h"
 #include "archive/json_string.h"
 #include "search/simple_upper_case.h"
 #include "search/wtf8.h"
@@ -116,13 +117,7 @@ bool IsTextContentType(JsonValue contentType) {
         if (count < 5) units[count] = u;
         ++count;
     });
-    if (count != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        char16_t u = units[i];
-        if (u >= u'A' && u <= u'Z') u = static_cast<char16_t>(u + 0x20);
-        if (u != u"text"[i]) return false;
-    }
-    return true;
+    return count == 4 && SameText(QStringView(units, 4), u"text");
 }
 
 void FoldedTextWriter::Literal(std::string_view ascii) {
@@ -250,24 +245,9 @@ void FoldedTextWriter::Text(const Byte* p, const Byte* const end) {
                 }
             } while (p < end && *p >= 0x80 && roomEnd_ - o >= kStepBytes);
         } else if (c == '\\') {
-            char16_t unit;
-            switch (p[1]) {
-                case 'b': unit = 0x08; break;
-                case 'f': unit = 0x0C; break;
-                case 'n': unit = 0x0A; break;
-                case 'r': unit = 0x0D; break;
-                case 't': unit = 0x09; break;
-                case 'u': {
-                    const char* h = reinterpret_cast<const char*>(p + 2);
-                    unit = static_cast<char16_t>((detail::HexDigitValue(h[0]) << 12) |
-                                                 (detail::HexDigitValue(h[1]) << 8) |
-                                                 (detail::HexDigitValue(h[2]) << 4) | detail::HexDigitValue(h[3]));
-                    p += 4;
-                    break;
-                }
-                default: unit = p[1]; break;  // \" \\ \/
-            }
-            p += 2;
+            std::size_t length = 0;
+            const char16_t unit = DecodeEscape(p, length);
+            p += length;
             o = Unit(o, unit);
         } else if (c == '\r' || c == '\n') {
             // A raw line break of any form reads as CR LF.
