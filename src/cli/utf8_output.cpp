@@ -1,6 +1,6 @@
 #include "cli/utf8_output.h"
 
-#include <cstdint>
+#include "search/wtf8.h"
 
 namespace pd::cli {
 
@@ -8,37 +8,22 @@ namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-void AppendCodePoint(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // Appends text[i] (and its low surrogate) and returns the index after it.
+// UTF-8 is WTF-8 without lone surrogates, so the search text's encoder
+// serves, with U+FFFD in place of a lone surrogate.
 qsizetype AppendCodeUnit(std::string& out, QStringView text, qsizetype i) {
     const char16_t c = text[i].unicode();
-    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1].unicode())) {
-        const char16_t low = text[i + 1].unicode();
-        AppendCodePoint(out, 0x10000u + ((std::uint32_t{c} - 0xD800u) << 10) + (std::uint32_t{low} - 0xDC00u));
-        return i + 2;
+    char bytes[4];
+    char* end = bytes;
+    qsizetype next = i + 1;
+    if (IsHighSurrogate(c) && next < text.size() && IsLowSurrogate(text[next].unicode())) {
+        end = PutWtf8Pair(bytes, c, text[next].unicode());
+        ++next;
+    } else {
+        end = PutWtf8Unit(bytes, IsHighSurrogate(c) || IsLowSurrogate(c) ? char16_t{0xFFFD} : c);
     }
-    AppendCodePoint(out, (IsHighSurrogate(c) || IsLowSurrogate(c)) ? 0xFFFDu : std::uint32_t{c});
-    return i + 1;
+    out.append(bytes, static_cast<std::size_t>(end - bytes));
+    return next;
 }
 
 }  // namespace
