@@ -63,4 +63,41 @@ TEST_F(EntryListViewTest, AKeyThatMovesTheSelectionChoosesOneThatDoesNotDoesNot)
     EXPECT_EQ(chosen.count(), 2);
 }
 
+TEST_F(EntryListViewTest, LettingGoOnAnotherEntryAfterADragChoosesThatEntry) {
+    list.setCurrentIndex(list.model()->index(0, 0));
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, CentreOf(0));
+    QTest::mouseMove(list.viewport(), CentreOf(1));
+    QTest::mouseMove(list.viewport(), CentreOf(2));
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, CentreOf(2));
+    EXPECT_EQ(list.currentIndex().row(), 2);
+    EXPECT_TRUE(list.selectionModel()->isRowSelected(2, {}));
+    EXPECT_EQ(chosen.count(), 1);
+}
+
+// A single-selection list keeps its selection whatever the mouse does.
+TEST_F(EntryListViewTest, TheSelectionNeverVanishes) {
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        bool onEmptySpace;
+    };
+    const Case cases[] = {
+        {"a click below the entries", {}, true},
+        {"a Ctrl+click below the entries", Qt::ControlModifier, true},
+        {"a Ctrl+click on the selected entry", Qt::ControlModifier, false},
+    };
+    const QPoint below(CentreOf(2).x(), list.viewport()->height() - 5);
+    ASSERT_FALSE(list.indexAt(below).isValid());
+    for (const Case& c : cases) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CentreOf(1));
+        const int before = static_cast<int>(chosen.count());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, c.modifiers, c.onEmptySpace ? below : CentreOf(1));
+        EXPECT_EQ(list.currentIndex().row(), 1) << c.what;
+        EXPECT_EQ(list.selectionModel()->selectedRows(), QModelIndexList{list.model()->index(1, 0)}) << c.what;
+        if (c.onEmptySpace) {
+            EXPECT_EQ(chosen.count(), before) << c.what;
+        }
+    }
+}
+
 }  // namespace
