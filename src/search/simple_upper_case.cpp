@@ -33,4 +33,11 @@ const char16_t* SimpleUpperCaseTable() {
 
 char16_t SimpleUpperCase(char16_t unit) { return SimpleUpperCaseTable()[unit]; }
 
+std::u16string SimpleUpperCased(QStringView text) {
+    const char16_t* table = SimpleUpperCaseTable();
+    std::u16string out(static_cast<std::size_t>(text.size()), u'\0');
+    for (qsizetype i = 0; i < text.size(); ++i) out[static_cast<std::size_t>(i)] = table[text[i].unicode()];
+    return out;
+}
+
 }  // namespace pd

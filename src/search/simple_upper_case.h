@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QStringView>
+
+#include <string>
+
 namespace pd {
 
 // The upper-case form of one UTF-16 code unit by a simple mapping that keeps
@@ -11,5 +15,8 @@ char16_t SimpleUpperCase(char16_t unit);
 // The same mapping as a table of 65536 entries, for loops that fold a lot of
 // text; built once, never freed.
 const char16_t* SimpleUpperCaseTable();
+
+// `text` upper-cased unit by unit: the same length, every position kept.
+std::u16string SimpleUpperCased(QStringView text);
 
 }  // namespace pd

@@ -32,11 +32,13 @@ void AddHeader(QStringList& memo, JsonValue conversation) {
     memo.append(QString());
 }
 
-void AddMessage(QStringList& memo, const TChatNodeData& data) {
+void AddMessage(ConversationView& view, const TChatNodeData& data) {
+    QStringList& memo = view.memoAdditions;
     memo.append(QStringLiteral("-----------------------------"));
     memo.append(QStringLiteral("Role : ") + data.Role);
     memo.append(QStringLiteral("Time : ") + FormatUnixTime(data.CreateTime));
     memo.append(QStringLiteral("Text : "));
+    view.messageTexts.push_back(memo.size());
     memo.append(data.Text);
     memo.append(QString());
 }
@@ -83,7 +85,7 @@ ConversationView ShowConversation(const JsonDocument* document, int index) {
         if (!node.isObject()) continue;  // the id the walk ended on, not in the mapping
         TChatNodeData data = CreateNodeData(node);
         if (!IsShown(data)) continue;
-        AddMessage(view.memoAdditions, data);
+        AddMessage(view, data);
         QString caption = NodeCaption(data);
         view.nodes.push_back(MessageNode{std::move(caption), std::move(data)});
     }

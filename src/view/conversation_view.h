@@ -23,6 +23,8 @@ struct ConversationView {
     // One entry per addition to the transcript pane; a message text is one
     // addition even when it holds line breaks.
     QStringList memoAdditions;
+    // The positions in memoAdditions of the message texts, in order.
+    std::vector<qsizetype> messageTexts;
     // Whether the tree has its top node; false when showing failed.
     bool hasTopNode = false;
     QString topCaption;
