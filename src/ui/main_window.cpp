@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,14 +22,25 @@ namespace {
 
 constexpr QSize kClientSize(962, 633);
 
+// The right edge of the search strip's controls, plus the margin left of
+// the search box: the strip is never narrower, so no button is ever cut, and
+// the window's layout keeps the window from shrinking below it.
+constexpr int kStripWidth = 633;
+
 QFont WindowFont() {
     QFont font;
-    // Segoe UI where it exists; otherwise a face that has the Japanese glyphs
-    // of the captions and of the conversations.
-    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
-                      QStringLiteral("Yu Gothic UI"), QStringLiteral("Meiryo UI")});
+    // One face for Latin and Japanese alike, so that no row is drawn in a
+    // fallback face of another weight and height; a face without Japanese
+    // glyphs (Segoe UI among them) would mix two. Colour emoji come from the
+    // emoji face next in line.
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Color Emoji")});
     font.setPixelSize(12);
     return font;
+}
+
+void Announce(QWidget* widget, const QString& name, const QString& description) {
+    widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
 }
 
 QIcon WindowIcon() {
@@ -89,6 +101,11 @@ void TForm1::CreateControls() {
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
     TreeView1->setIndentation(19);
+    // Captions show whole, with a horizontal scroll bar when they are wider
+    // than the pane.
+    TreeView1->setTextElideMode(Qt::ElideNone);
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     Splitter1->addWidget(ListBox1);
     Splitter1->addWidget(TreeView1);
     // The list keeps its height when the window grows; the tree takes the rest.
@@ -104,6 +121,7 @@ void TForm1::CreateControls() {
     Panel3 = Panel("Panel3");
     Panel3->setParent(Panel2);
     Panel3->setFixedHeight(72);
+    Panel3->setMinimumWidth(kStripWidth);
     Button1 = Button(Panel3, "Button1", QStringLiteral("終了"), {498, 37, 129, 23});
     Button2 = Button(Panel3, "Button2", QStringLiteral("開く"), {363, 37, 129, 23});
     Button3 = Button(Panel3, "Button3", QStringLiteral("検索"), {363, 8, 129, 23});
@@ -131,6 +149,13 @@ void TForm1::CreateControls() {
     auto* formLayout = new QHBoxLayout(this);
     formLayout->setContentsMargins(0, 0, 0, 0);
     formLayout->addWidget(Splitter2);
+
+    // What assistive technology announces; the buttons are named by their captions.
+    Announce(ListBox1, QStringLiteral("会話一覧"), QStringLiteral("読み込んだファイルの会話。作成日時とタイトル"));
+    Announce(TreeView1, QStringLiteral("メッセージツリー"), QStringLiteral("表示中の会話のタイトルとメッセージ"));
+    Announce(Memo1, QStringLiteral("会話の内容"),
+              QStringLiteral("表示中の会話、選択したメッセージの詳細、または読込と検索の結果"));
+    Announce(Edit1, QStringLiteral("検索語"), QStringLiteral("検索ボタンで会話一覧を絞り込む語"));
 
     setTabOrder(ListBox1, TreeView1);
     setTabOrder(TreeView1, Memo1);

@@ -3,6 +3,7 @@
 #include "archive/conversation_archive.h"
 #include "ui/open_file_dialog.h"
 #include "view/chat_node_data.h"
+#include "view/conversation_view.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,9 +55,11 @@ protected:
 private:
     void CreateControls();
     void SetMemoLines(const QStringList& lines);
+    void HighlightSearchHits(const ConversationView& view);
     void ClearTree();
     void ClearList();
     void SelectFirstEntryAndShow();
+    void RepaintBeforeLongStep();
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -83,6 +86,7 @@ private:
     QLineEdit* Edit1 = nullptr;
 
     QString FFileName;                              // path of the last file whose root was an array
+    QString FSearchTerm;                            // the term while the list holds a search's hits
     std::unique_ptr<ConversationArchive> FArchive;  // the loaded document, its records and search text
     std::vector<TChatNodeData> FNodeRecords;        // the records of TreeView1's message nodes
     FileChooser FChooseFile = ChooseExportFile;

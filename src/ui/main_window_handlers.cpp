@@ -6,11 +6,15 @@
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 #include "view/pane_lines.h"
+#include "view/transcript_hits.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 namespace pd {
@@ -33,11 +37,22 @@ constexpr int kRecordRole = Qt::UserRole + 1;
 void TForm1::Button2Click() {
     const std::optional<QString> fileName = FChooseFile(this);
     if (!fileName) return;  // cancelled: nothing changes
+    const WaitCursor wait;
+    RepaintBeforeLongStep();
     LoadConversationFile(*fileName);
+}
+
+void TForm1::RepaintBeforeLongStep() {
+    // The load holds the GUI thread; without this the place where the dialog
+    // was keeps the dialog's picture until the load ends. Let the dialog go,
+    // then paint the whole window once, under the wait cursor.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
 }
 
 void TForm1::LoadConversationFile(const QString& fileName) {
     const WaitCursor wait;
+    FSearchTerm.clear();  // a new file is listed in full
     Memo1->clear();
     ClearTree();
     ClearList();
@@ -60,6 +75,7 @@ void TForm1::ListBox1Click() {
 void TForm1::ShowConversation(int index) {
     const ConversationView view = pd::ShowConversation(FArchive ? &FArchive->document() : nullptr, index);
     SetMemoLines(view.paneLines());
+    HighlightSearchHits(view);
     {
         // One repaint for the whole rebuild, and no change events while the
         // nodes come and go: a node is only ever reported with its record.
@@ -99,6 +115,7 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::ApplySearch(const QString& term) {
+    FSearchTerm = term;
     ClearList();
     if (!FArchive) return;  // no file: nothing else changes
     ListBox1->items().SetRecords(FArchive->Search(term));
@@ -117,8 +134,31 @@ void TForm1::SelectFirstEntryAndShow() {
 }
 
 void TForm1::SetMemoLines(const QStringList& lines) {
+    Memo1->setExtraSelections({});
     // One block per line; a trailing empty line stays an empty last block.
     Memo1->setPlainText(lines.join(u'\n'));
+}
+
+void TForm1::HighlightSearchHits(const ConversationView& view) {
+    const std::vector<TextSpan> hits = TranscriptHits(view, FSearchTerm);
+    if (hits.empty()) return;
+    // Marks laid over the text: the text itself stays exactly as shown.
+    QTextCharFormat mark;
+    mark.setBackground(QColor(0xFF, 0xD5, 0x4F));
+    mark.setForeground(QColor(Qt::black));
+    QList<QTextEdit::ExtraSelection> marks;
+    marks.reserve(static_cast<qsizetype>(hits.size()));
+    QTextCursor cursor(Memo1->document());
+    for (const TextSpan& hit : hits) {
+        cursor.setPosition(static_cast<int>(hit.start));
+        cursor.setPosition(static_cast<int>(hit.start + hit.length), QTextCursor::KeepAnchor);
+        marks.append(QTextEdit::ExtraSelection{cursor, mark});
+    }
+    Memo1->setExtraSelections(marks);
+    // The first hit in sight, with the caret at its start.
+    cursor.setPosition(static_cast<int>(hits.front().start));
+    Memo1->setTextCursor(cursor);
+    Memo1->ensureCursorVisible();
 }
 
 void TForm1::ClearTree() {

@@ -1,7 +1,12 @@
 #include "ui/entry_list_view.h"
 #include "ui/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -55,7 +61,6 @@ protected:
 TEST_F(MainWindowTest, ControlsCaptionsAndSettings) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Parleydeck"));
     EXPECT_EQ(form->font().pixelSize(), 12);
-    EXPECT_EQ(form->font().families().value(0), QStringLiteral("Segoe UI"));
     EXPECT_FALSE(form->windowIcon().isNull());
 
     const struct {
@@ -98,6 +103,105 @@ TEST_F(MainWindowTest, ControlsCaptionsAndSettings) {
     EXPECT_TRUE(memo->toPlainText().isEmpty());
     EXPECT_TRUE(Child<QLineEdit>("Edit1")->text().isEmpty());
     EXPECT_FALSE(Child("memoLog")->isVisible());
+}
+
+// The faces a control really draws `text` in, one per run of glyphs.
+std::set<QString> FacesDrawing(const QWidget& control, const QString& text) {
+    QTextLayout layout(text, control.font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::set<QString> faces;
+    for (const QGlyphRun& run : layout.glyphRuns()) faces.insert(run.rawFont().familyName());
+    return faces;
+}
+
+// Whether `text` drawn in the control's font shows colour, not just the pen's grey.
+bool DrawsInColour(const QWidget& control, const QString& text) {
+    QImage image(64, 32, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(control.font());
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, text);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60) return true;
+        }
+    return false;
+}
+
+TEST_F(MainWindowTest, EveryControlDrawsLatinAndJapaneseInOneFaceAndEmojiInColour) {
+    for (const char* name : {"ListBox1", "TreeView1", "Memo1", "Edit1"}) {
+        const QWidget* control = Child(name);
+        ASSERT_NE(control, nullptr);
+        // The face asked for first has both scripts itself, so no fallback
+        // face of another weight or height ever draws part of a row.
+        const QString face = control->font().families().value(0);
+        const QList<QFontDatabase::WritingSystem> scripts = QFontDatabase::writingSystems(face);
+        EXPECT_TRUE(scripts.contains(QFontDatabase::Latin) && scripts.contains(QFontDatabase::Japanese))
+            << name << ": " << face.toStdString();
+        const std::set<QString> faces = FacesDrawing(*control, QStringLiteral("2023/11/14 22:13:20  東京の天気 Weather"));
+        EXPECT_EQ(faces.size(), 1u) << name << ": " << QStringList(faces.begin(), faces.end()).join(u", ").toStdString();
+        EXPECT_TRUE(DrawsInColour(*control, QStringLiteral("\U0001F600"))) << name << ": the emoji is not drawn in colour";
+    }
+
+    // Rows of Latin and of Japanese text stand at one height.
+    auto* tree = Child<QTreeWidget>("TreeView1");
+    auto* latin = new QTreeWidgetItem(tree, {QStringLiteral("[user] Weather in Tokyo")});
+    auto* japanese = new QTreeWidgetItem(tree, {QStringLiteral("[user] 東京の天気")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->visualItemRect(latin).height(), tree->visualItemRect(japanese).height());
+    tree->clear();
+}
+
+TEST_F(MainWindowTest, AssistiveTechnologyAnnouncesEveryControlByName) {
+    const struct {
+        const char* name;
+        const char* announced;
+    } controls[] = {
+        {"ListBox1", "会話一覧"}, {"TreeView1", "メッセージツリー"}, {"Memo1", "会話の内容"}, {"Edit1", "検索語"},
+        {"Button1", "終了"},      {"Button2", "開く"},             {"Button3", "検索"},       {"Button4", "クリア"},
+    };
+    for (const auto& c : controls) {
+        QWidget* control = Child(c.name);
+        ASSERT_NE(control, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr) << c.name;
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.announced)) << c.name;
+        if (!std::string_view(c.name).starts_with("Button")) {
+            EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AtItsSmallestTheSearchBoxAndButtonsStayWholeAndClickable) {
+    form->resize(400, 100);  // below the minimum: the window stops at its minimum
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->size(), form->minimumSize());
+    EXPECT_LT(form->width(), 962);
+
+    const QRect client = form->rect();
+    for (const char* name : {"Edit1", "Button1", "Button2", "Button3", "Button4"}) {
+        const QWidget* control = Child(name);
+        ASSERT_NE(control, nullptr);
+        const QRect place(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(client.contains(place)) << name << " is cut by the window's edge";
+        EXPECT_EQ(control->visibleRegion(), QRegion(control->rect())) << name << " is partly hidden";
+    }
+
+    // A click at the centre of the clear button, the right-most of the strip,
+    // reaches it.
+    auto* clear = Child<QPushButton>("Button4");
+    QWidget* atCentre = form->childAt(clear->mapTo(form.get(), clear->rect().center()));
+    ASSERT_EQ(atCentre, clear);
+    auto* edit = Child<QLineEdit>("Edit1");
+    edit->setText(QStringLiteral("term"));
+    QTest::mouseClick(atCentre, Qt::LeftButton);
+    EXPECT_TRUE(edit->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, GeometryAndWhatKeepsItsSizeOnResize) {

@@ -11,8 +11,14 @@
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 #include "view/pane_lines.h"
+#include "view/transcript_hits.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,6 +35,21 @@
 namespace {
 
 QString DataFile(const char* name) { return QStringLiteral(PARLEYDECK_TEST_DATA "/") + QString::fromLatin1(name); }
+
+// Two conversations: the first with a long message whose hits lie far below
+// the top and a caption far wider than the tree, the second with the word
+// "needle" in its title only.
+QByteArray NeedleExport() {
+    QByteArray filler;
+    for (int i = 0; i < 150; ++i) filler += "filler line " + QByteArray::number(i) + "\\n";
+    return R"([{"title":"Long","current_node":"b","mapping":{
+      "a":{"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":[")" + filler +
+           R"(the Needle is here, and a NEEDLE too"]}}},
+      "b":{"parent":"a","message":{"author":{"role":"assistant"},"content":{"content_type":"text","parts":[")" +
+           QByteArray(81, 'w') + R"("]}}}}},
+     {"title":"needle in the title","current_node":"c","mapping":{
+      "c":{"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":["nothing"]}}}}}])";
+}
 
 // Catches what a handler hands to the application object for the error box.
 class ErrorBoxRecorder final : public QObject {
@@ -70,6 +91,25 @@ protected:
 
     QStringList MemoLines() const { return memo->toPlainText().split(u'\n'); }
 
+    // Writes `json` to a file of the test's own and returns its path.
+    QString Fixture(const QByteArray& json) {
+        const QString path = dir.filePath(QStringLiteral("fixture-%1.json").arg(++fixtures));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(json);
+        return path;
+    }
+
+    // The marks laid over Memo1's text, as spans.
+    std::vector<pd::TextSpan> Marks() const {
+        std::vector<pd::TextSpan> spans;
+        for (const QTextEdit::ExtraSelection& mark : memo->extraSelections())
+            spans.push_back({mark.cursor.selectionStart(), mark.cursor.selectionEnd() - mark.cursor.selectionStart()});
+        return spans;
+    }
+
+    QPoint EntryCentre(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
+
     QStringList ListTexts() const {
         QStringList texts;
         for (int i = 0; i < list->model()->rowCount(); ++i) texts << list->model()->index(i, 0).data().toString();
@@ -104,6 +144,8 @@ protected:
         EXPECT_EQ(form->NodeRecordCount(), 0u);
     }
 
+    QTemporaryDir dir;
+    int fixtures = 0;
     std::unique_ptr<pd::TForm1> form;
     pd::EntryListView* list = nullptr;
     QTreeWidget* tree = nullptr;
@@ -219,6 +261,105 @@ TEST_F(WindowWorkTest, AClickAndAKeyShowAnotherConversation) {
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->currentIndex().row(), 3);
     ExpectShown(archive->document(), archive->records()[3].Index);
+}
+
+TEST_F(WindowWorkTest, LettingGoOnAnotherEntryShowsTheHighlightedOne) {
+    form->LoadConversationFile(DataFile("sample-small.json"));
+    const auto archive = pd::ConversationArchive::Load(DataFile("sample-small.json"));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, EntryCentre(0));
+    QTest::mouseMove(list->viewport(), EntryCentre(1));
+    QTest::mouseMove(list->viewport(), EntryCentre(2));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, EntryCentre(2));
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    ExpectShown(archive->document(), archive->records()[2].Index);
+
+    // A click below the entries keeps both the highlight and the conversation.
+    const QString shown = memo->toPlainText();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(EntryCentre(0).x(), list->viewport()->height() - 3));
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(2, {}));
+    EXPECT_EQ(memo->toPlainText(), shown);
+}
+
+TEST_F(WindowWorkTest, TreeCaptionsShowWholeWithAScrollBar) {
+    form->LoadConversationFile(Fixture(NeedleExport()));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    const QTreeWidgetItem* wide = tree->topLevelItem(0)->child(1);
+    ASSERT_NE(wide, nullptr);
+    ASSERT_TRUE(wide->text(0).endsWith(QStringLiteral("...")));  // 81 units: 80 of them and "..."
+    QCoreApplication::processEvents();  // the view lays itself out
+    const int needed = tree->indentation() + tree->fontMetrics().horizontalAdvance(wide->text(0));
+    EXPECT_GE(tree->header()->sectionSize(0), needed);
+    EXPECT_GT(needed, tree->viewport()->width());
+    EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(WindowWorkTest, TheWindowRepaintsUnderTheWaitCursorBeforeTheLoadStarts) {
+    class PaintCounter final : public QObject {
+    public:
+        int paints = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    form->installEventFilter(&counter);
+    memo->setPlainText(QStringLiteral("before"));
+    int paintsWhenTheLoadStarts = -1;
+    bool waitCursorWhenTheLoadStarts = false;
+    QObject::connect(memo, &QPlainTextEdit::textChanged, form.get(), [&] {
+        if (paintsWhenTheLoadStarts >= 0) return;
+        paintsWhenTheLoadStarts = counter.paints;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        waitCursorWhenTheLoadStarts = cursor && cursor->shape() == Qt::WaitCursor;
+    });
+    form->SetFileChooser([&](QWidget*) {
+        counter.paints = 0;
+        form->update();  // where the dialog was waits to be repainted
+        return std::optional<QString>(DataFile("sample-small.json"));
+    });
+    QTest::mouseClick(Button("Button2"), Qt::LeftButton);
+    EXPECT_GT(paintsWhenTheLoadStarts, 0);
+    EXPECT_TRUE(waitCursorWhenTheLoadStarts);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(WindowWorkTest, SearchHitsAreMarkedInTheTranscriptUntilCleared) {
+    const QString file = Fixture(NeedleExport());
+    form->LoadConversationFile(file);
+    const auto archive = pd::ConversationArchive::Load(file);
+    EXPECT_TRUE(Marks().empty());
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, QStringLiteral("needle"));
+    QTest::mouseClick(Button("Button3"), Qt::LeftButton);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+
+    // Both spellings of the word in the long message; the text stays as shown.
+    const pd::ConversationView view = pd::ShowConversation(&archive->document(), 0);
+    EXPECT_EQ(MemoLines(), view.paneLines());
+    const std::vector<pd::TextSpan> hits = pd::TranscriptHits(view, u"needle");
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(Marks(), hits);
+    EXPECT_EQ(memo->toPlainText().mid(hits[1].start, hits[1].length), QStringLiteral("NEEDLE"));
+    // Scrolled to the first hit, far below the top.
+    EXPECT_GT(memo->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(memo->textCursor().position(), hits[0].start);
+    EXPECT_TRUE(memo->viewport()->rect().intersects(memo->cursorRect()));
+
+    // The title is no place to mark; back on the first entry, the marks return.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(1));
+    EXPECT_TRUE(Marks().empty());
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(Marks(), hits);
+
+    // Clear: the whole list is back and nothing is marked.
+    QTest::mouseClick(Button("Button4"), Qt::LeftButton);
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(MemoLines(), view.paneLines());
+    EXPECT_TRUE(Marks().empty());
 }
 
 TEST_F(WindowWorkTest, SelectingANodeShowsItsDetailsAndTheTopNodeChangesNothing) {
