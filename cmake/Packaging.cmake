@@ -78,6 +78,9 @@ endif()
 unset(_pd_rendered_icons)
 unset(_pd_icon_sizes)
 
+# The manual pages, the copyright file and the changelog.
+include(${CMAKE_CURRENT_LIST_DIR}/PackageDocuments.cmake)
+
 # The .deb. Its library dependencies are computed from the binaries by
 # dpkg-shlibdeps; what it cannot see is added by hand: a font with Japanese
 # glyphs, and Qt's platform plugins, without which the window cannot open.

@@ -5,6 +5,9 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
           fonts-noto-cjk fonts-noto-color-emoji xvfb xauth dpkg-dev file desktop-file-utils appstream
           librsvg2-bin)
+# The package's manual pages (help2man, scdoc; man-db to read them) and
+# Debian's own check of the package (lintian).
+packages+=(help2man scdoc lintian man-db)
 
 missing=()
 for p in "${packages[@]}"; do
