@@ -2,6 +2,7 @@
 
 #include "ui/entry_list_view.h"
 #include "ui/guarded_handler.h"
+#include "ui/window_font.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -27,17 +28,6 @@ constexpr QSize kClientSize(962, 633);
 // the window's layout keeps the window from shrinking below it.
 constexpr int kStripWidth = 633;
 
-QFont WindowFont() {
-    QFont font;
-    // One face for Latin and Japanese alike, so that no row is drawn in a
-    // fallback face of another weight and height; a face without Japanese
-    // glyphs (Segoe UI among them) would mix two. Colour emoji come from the
-    // emoji face next in line.
-    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Color Emoji")});
-    font.setPixelSize(12);
-    return font;
-}
-
 void Announce(QWidget* widget, const QString& name, const QString& description) {
     widget->setAccessibleName(name);
     widget->setAccessibleDescription(description);
@@ -56,8 +46,11 @@ Widget* Named(Widget* widget, const char* name) {
     return widget;
 }
 
-QWidget* Panel(const char* name) {
-    auto* panel = Named(new QWidget, name);
+// Every control is made inside its container from the start: a control made
+// without a parent takes the application's font under a style sheet, and
+// keeps it when it is put in place.
+QWidget* Panel(QWidget* parent, const char* name) {
+    auto* panel = Named(new QWidget(parent), name);
     panel->setAutoFillBackground(true);
     return panel;
 }
@@ -93,11 +86,11 @@ void TForm1::CreateControls() {
     memoLog->hide();
 
     // Left column: the list over the tree.
-    Panel1 = Panel("Panel1");
+    Panel1 = Panel(this, "Panel1");
     Splitter1 = Named(new QSplitter(Qt::Vertical, Panel1), "Splitter1");
     Splitter1->setHandleWidth(6);
-    ListBox1 = Named(new EntryListView, "ListBox1");
-    TreeView1 = Named(new QTreeWidget, "TreeView1");
+    ListBox1 = Named(new EntryListView(Splitter1), "ListBox1");
+    TreeView1 = Named(new QTreeWidget(Splitter1), "TreeView1");
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
     TreeView1->setIndentation(19);
@@ -108,6 +101,11 @@ void TForm1::CreateControls() {
     TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     Splitter1->addWidget(ListBox1);
     Splitter1->addWidget(TreeView1);
+    // Item views are polished while they are made, and under a style sheet
+    // that gives them the application's font whatever their parent's: they
+    // get the window's font by name.
+    ListBox1->setFont(font());
+    TreeView1->setFont(font());
     // The list keeps its height when the window grows; the tree takes the rest.
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
@@ -117,9 +115,8 @@ void TForm1::CreateControls() {
     leftLayout->addWidget(Splitter1);
 
     // Right column: the strip with the search box and the buttons, the memo below.
-    Panel2 = Panel("Panel2");
-    Panel3 = Panel("Panel3");
-    Panel3->setParent(Panel2);
+    Panel2 = Panel(this, "Panel2");
+    Panel3 = Panel(Panel2, "Panel3");
     Panel3->setFixedHeight(72);
     Panel3->setMinimumWidth(kStripWidth);
     Button1 = Button(Panel3, "Button1", QStringLiteral("終了"), {498, 37, 129, 23});

@@ -60,6 +60,21 @@ TEST_F(PrepareMainWindowTest, StartHiddenDecidesWhetherTheWindowIsShown) {
     }
 }
 
+TEST_F(PrepareMainWindowTest, UnderTheLookEveryControlKeepsTheWindowsFont) {
+    pd::PreparedWindow prepared = pd::PrepareMainWindow(*app(), dir.path());
+    ASSERT_NE(prepared.form, nullptr);
+    prepared.form->show();
+    const QStringList families = prepared.form->font().families();
+    ASSERT_FALSE(families.isEmpty());
+    for (const char* name : {"Panel1", "Splitter1", "Splitter2", "ListBox1", "TreeView1", "Panel2", "Panel3", "Memo1", "Edit1", "Button1",
+                             "Button2", "Button3", "Button4"}) {
+        const auto* control = prepared.form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->font().families().join(u", ").toStdString(), families.join(u", ").toStdString()) << name;
+        EXPECT_EQ(control->font().pixelSize(), 12) << name;
+    }
+}
+
 TEST_F(PrepareMainWindowTest, AConfigIniThatIsNotUtf8EndsStartUpBeforeTheWindow) {
     WriteConfig("[UI]\nStartHidden=\xFE\n");
     try {
