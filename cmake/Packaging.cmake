@@ -83,7 +83,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/PackageDocuments.cmake)
 
 # The .deb. Its library dependencies are computed from the binaries by
 # dpkg-shlibdeps; what it cannot see is added by hand: a font with Japanese
-# glyphs, and Qt's platform plugins, without which the window cannot open.
+# glyphs, Qt's platform plugins, without which the window cannot open, and
+# Qt's translations, which give the dialogs' own texts in Japanese.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "parleydeck")
 set(CPACK_PACKAGE_VENDOR "Parleydeck developers")
@@ -107,7 +108,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PARLEYDECK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-noto-color-emoji, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-noto-color-emoji, qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

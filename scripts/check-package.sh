@@ -48,7 +48,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 depends=$(field Depends)
 echo "check-package: Depends: $depends"
-for dep in fonts-noto-cjk fonts-noto-color-emoji qt6-qpa-plugins 'libqt6core6[a-z0-9]*' 'libqt6widgets6[a-z0-9]*' 'libc6'; do
+for dep in fonts-noto-cjk fonts-noto-color-emoji qt6-qpa-plugins qt6-translations-l10n 'libqt6core6[a-z0-9]*' 'libqt6widgets6[a-z0-9]*' 'libc6'; do
   grep -Eq "(^|, )${dep}( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done
 

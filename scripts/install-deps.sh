@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
-          fonts-noto-cjk fonts-noto-color-emoji xvfb xauth dpkg-dev file desktop-file-utils appstream
+          fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n xvfb xauth dpkg-dev file
+          desktop-file-utils appstream
           librsvg2-bin)
 # The package's manual pages (help2man, scdoc; man-db to read them) and
 # Debian's own check of the package (lintian).

@@ -4,6 +4,7 @@
 #include "app/guarded_application.h"
 #include "app/instance_guard.h"
 #include "app/instance_name.h"
+#include "app/qt_translations.h"
 #include "app/startup_config.h"
 #include "app/visual_style.h"
 #include "ui/main_window.h"
@@ -34,12 +35,17 @@ int RunViewer(char* programName) {
         if (!instance) return 0;  // another copy runs: leave at once, in silence
 
         app = std::make_unique<GuardedApplication>(argc, argv);
+        // Before any window or box exists, so every one of them has the texts.
+        InstallQtTranslations(*app);
         PreparedWindow prepared = PrepareMainWindow(*app, DirectoryOf(executable));
         form = std::move(prepared.form);
         if (prepared.show) form->show();
         GuardedApplication::exec();
     } catch (...) {
-        if (!app) app = std::make_unique<GuardedApplication>(argc, argv);
+        if (!app) {
+            app = std::make_unique<GuardedApplication>(argc, argv);
+            InstallQtTranslations(*app);
+        }
         app->ShowException(std::current_exception());
     }
     // The claim goes before the window's clean-up; the window before the application object.

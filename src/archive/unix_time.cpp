@@ -9,11 +9,17 @@ namespace pd {
 
 namespace {
 
+// A character that shows by itself: not a format mark such as the
+// right-to-left mark (U+200F) Arabic dates carry, a control, a space or a
+// combining mark.
+bool IsVisible(QChar c) { return c.isPrint() && !c.isSpace() && !c.isMark(); }
+
 // The first character of a format that is neither a field letter nor a quote
-// nor a space: the separator the locale puts between the fields.
+// nor a space: the separator the locale puts between the fields. One that
+// would not show gives the fallback, so the fields never run together.
 QString SeparatorOf(const QString& format, const QString& fallback) {
     for (QChar c : format) {
-        if (!c.isLetter() && c != u'\'' && c != u' ') return QString(c);
+        if (!c.isLetter() && c != u'\'' && c != u' ') return IsVisible(c) ? QString(c) : fallback;
     }
     return fallback;
 }

@@ -11,7 +11,8 @@ struct DateTimeSeparators {
     QString time = QStringLiteral(":");
 };
 
-// The separators a locale writes in its short date and time formats.
+// The separators a locale writes in its short date and time formats, each a
+// character that shows: "/" or ":" stands in for one that would not.
 DateTimeSeparators SeparatorsFor(const QLocale& locale);
 
 // The separators of the system locale, found once: "/" and ":" for the C

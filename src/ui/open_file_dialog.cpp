@@ -1,23 +1,69 @@
 #include "ui/open_file_dialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 
 namespace pd {
 
+namespace {
+
+// Lists under the chosen file type what its masks match. Qt takes a caption's
+// "*.*" literally, so without this the all-files choice would hide every name
+// without a dot.
+void ListFilesOf(QFileDialog& dialog, const QString& caption) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!model) return;
+    for (const FileTypeChoice& choice : OpenDialogChoices()) {
+        if (choice.caption == caption) {
+            model->setNameFilters(choice.masks);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+const QList<FileTypeChoice>& OpenDialogChoices() {
+    static const QList<FileTypeChoice> choices = {
+        {QStringLiteral("JSONファイル (*.json)"), {QStringLiteral("*.json")}},
+        {QStringLiteral("すべてのファイル (*.*)"), {QStringLiteral("*")}},
+    };
+    return choices;
+}
+
 void ConfigureOpenDialog(QFileDialog& dialog) {
+    // Qt's own dialog on every desktop: its listing is ours to set, and its
+    // texts follow the translations the application loads.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name that names no file is let through: the load reports it.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("JSONファイル (*.json)"), QStringLiteral("すべてのファイル (*.*)")});
-    dialog.selectNameFilter(QStringLiteral("JSONファイル (*.json)"));
-    dialog.setDefaultSuffix(QStringLiteral("json"));
+    QStringList captions;
+    for (const FileTypeChoice& choice : OpenDialogChoices()) captions.append(choice.caption);
+    dialog.setNameFilters(captions);
+    dialog.selectNameFilter(captions.constFirst());
+    ListFilesOf(dialog, captions.constFirst());
+    // Qt applies its own reading of the caption first, then tells us.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& caption) { ListFilesOf(dialog, caption); });
+}
+
+QString WithDefaultExtension(const QString& path, bool exists) {
+    if (exists) return path;
+    const QStringView name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
+    // A leading dot marks a hidden file, not an extension; a trailing dot is
+    // an extension left empty on purpose.
+    if (name.isEmpty() || name.indexOf(u'.', 1) >= 0) return path;
+    return path + QStringLiteral(".json");
 }
 
 std::optional<QString> ChooseExportFile(QWidget* parent) {
     QFileDialog dialog(parent);
     ConfigureOpenDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    return WithDefaultExtension(chosen, QFileInfo::exists(chosen));
 }
 
 }  // namespace pd

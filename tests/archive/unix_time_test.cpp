@@ -60,12 +60,35 @@ TEST(UnixTime, SeparatorsOfLocales) {
         const char16_t* time;
     };
     const std::vector<Case> cases = {
-        {"C", u"/", u":"}, {"en_US", u"/", u":"}, {"ja_JP", u"/", u":"}, {"de_DE", u".", u":"},
+        {"C", u"/", u":"},     {"en_US", u"/", u":"}, {"ja_JP", u"/", u":"}, {"de_DE", u".", u":"},
+        {"fi_FI", u".", u"."},
+        // Their short date formats put a right-to-left mark (U+200F) before each slash.
+        {"ar_EG", u"/", u":"}, {"ar_SA", u"/", u":"}, {"ar_IQ", u"/", u":"},
+        // Their time formats hold words whose first non-letter is a combining vowel sign.
+        {"brx_IN", u"-", u":"}, {"dz_BT", u"-", u":"},
     };
     for (const auto& c : cases) {
         const DateTimeSeparators s = SeparatorsFor(QLocale(QString::fromLatin1(c.locale)));
         EXPECT_EQ(s.date, QString::fromUtf16(c.date)) << c.locale;
         EXPECT_EQ(s.time, QString::fromUtf16(c.time)) << c.locale;
+    }
+}
+
+// Whatever marks a locale's formats hold, each separator is one character that
+// shows on screen.
+TEST(UnixTime, EveryLocaleGivesVisibleSeparators) {
+    const auto visible = [](const QString& s) {
+        return s.size() == 1 && s[0].isPrint() && !s[0].isSpace() && !s[0].isMark();
+    };
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(locales.size(), 100);
+    for (const QLocale& locale : locales) {
+        const DateTimeSeparators s = SeparatorsFor(locale);
+        EXPECT_TRUE(visible(s.date)) << locale.name().toStdString() << " date U+" << std::hex
+                                     << (s.date.isEmpty() ? 0 : s.date[0].unicode());
+        EXPECT_TRUE(visible(s.time)) << locale.name().toStdString() << " time U+" << std::hex
+                                     << (s.time.isEmpty() ? 0 : s.time[0].unicode());
     }
 }
 

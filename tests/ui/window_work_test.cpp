@@ -183,7 +183,6 @@ TEST_F(WindowWorkTest, TheOpenDialogOffersJsonFilesFirst) {
     EXPECT_EQ(dialog.nameFilters(),
               (QStringList{QStringLiteral("JSONファイル (*.json)"), QStringLiteral("すべてのファイル (*.*)")}));
     EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("JSONファイル (*.json)"));
-    EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("json"));
 }
 
 TEST_F(WindowWorkTest, AFailedLoadLeavesNothingLoaded) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+class QTranslator;
+
+namespace pd {
+
+// Where Qt's translations are installed.
+QString QtTranslationsDirectory();
+
+// Gives Qt's own texts (the dialogs' buttons and labels) in Japanese, like the
+// rest of the interface, whatever the system locale. Returns the installed
+// translator, owned by `app`, or nullptr when there is no Japanese catalogue
+// in `directory`: Qt's texts then stay English and the program goes on.
+QTranslator* InstallQtTranslations(QCoreApplication& app, const QString& directory = QtTranslationsDirectory());
+
+}  // namespace pd
