@@ -8,12 +8,17 @@
 #include "app/startup_config.h"
 #include "app/visual_style.h"
 #include "ui/main_window.h"
+#include "ui/window_font.h"
+
+#include <QApplication>
 
 namespace pd {
 
 PreparedWindow PrepareMainWindow(GuardedApplication& app, const QString& appDir) {
     PreparedWindow prepared;
     prepared.show = !ReadStartHiddenFile(appDir + QStringLiteral("/config.ini"));
+    // Qt's own dialogs and boxes draw in the window's face too.
+    QApplication::setFont(WindowFont());
     TrySetStyle(app, u"Windows10 SlateGray", app.presenter());
     prepared.form = std::make_unique<TForm1>();
     return prepared;

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@ protected:
         app()->SetPresenter(nullptr);
         qApp->setStyleSheet(QString());
         QApplication::setPalette(QPalette());
+        QApplication::setFont(QFont());
     }
     static pd::GuardedApplication* app() { return qobject_cast<pd::GuardedApplication*>(qApp); }
 
@@ -73,6 +76,11 @@ TEST_F(PrepareMainWindowTest, UnderTheLookEveryControlKeepsTheWindowsFont) {
         EXPECT_EQ(control->font().families().join(u", ").toStdString(), families.join(u", ").toStdString()) << name;
         EXPECT_EQ(control->font().pixelSize(), 12) << name;
     }
+    // Qt's own dialogs too.
+    const QFileDialog dialog;
+    const QMessageBox box;
+    EXPECT_EQ(dialog.font().families().join(u", ").toStdString(), families.join(u", ").toStdString());
+    EXPECT_EQ(box.font().families().join(u", ").toStdString(), families.join(u", ").toStdString());
 }
 
 TEST_F(PrepareMainWindowTest, AConfigIniThatIsNotUtf8EndsStartUpBeforeTheWindow) {
