@@ -165,6 +165,8 @@ void TForm1::CreateControls() {
     connect(Button4, &QPushButton::clicked, this, Guarded([this] { Button4Click(); }));
     connect(ListBox1, &EntryListView::entryChosen, this, Guarded([this] { ListBox1Click(); }));
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, Guarded([this] { TreeView1Change(); }));
+    // Search hits get their marks as they scroll into view.
+    connect(Memo1, &QPlainTextEdit::updateRequest, this, Guarded([this] { MarkVisibleHits(); }));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 #include "archive/conversation_archive.h"
 #include "ui/open_file_dialog.h"
 #include "view/chat_node_data.h"
+#include "search/term_occurrences.h"
 #include "view/conversation_view.h"
 
 #include <QString>
@@ -56,6 +57,7 @@ private:
     void CreateControls();
     void SetMemoLines(const QStringList& lines);
     void HighlightSearchHits(const ConversationView& view);
+    void MarkVisibleHits();
     void ClearTree();
     void ClearList();
     void SelectFirstEntryAndShow();
@@ -87,6 +89,7 @@ private:
 
     QString FFileName;                              // path of the last file whose root was an array
     QString FSearchTerm;                            // the term while the list holds a search's hits
+    std::vector<TextSpan> FHits;                    // where it occurs in Memo1's transcript
     std::unique_ptr<ConversationArchive> FArchive;  // the loaded document, its records and search text
     std::vector<TChatNodeData> FNodeRecords;        // the records of TreeView1's message nodes
     FileChooser FChooseFile = ChooseExportFile;

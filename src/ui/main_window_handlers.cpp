@@ -13,9 +13,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace pd {
 namespace {
@@ -134,31 +138,51 @@ void TForm1::SelectFirstEntryAndShow() {
 }
 
 void TForm1::SetMemoLines(const QStringList& lines) {
-    Memo1->setExtraSelections({});
+    FHits.clear();
     // One block per line; a trailing empty line stays an empty last block.
     Memo1->setPlainText(lines.join(u'\n'));
 }
 
 void TForm1::HighlightSearchHits(const ConversationView& view) {
-    const std::vector<TextSpan> hits = TranscriptHits(view, FSearchTerm);
-    if (hits.empty()) return;
-    // Marks laid over the text: the text itself stays exactly as shown.
+    FHits = TranscriptHits(view, FSearchTerm);
+    if (FHits.empty()) return;
+    // The first hit in sight, with the caret at its start.
+    QTextCursor cursor(Memo1->document());
+    cursor.setPosition(static_cast<int>(FHits.front().start));
+    Memo1->setTextCursor(cursor);
+    Memo1->ensureCursorVisible();
+    MarkVisibleHits();
+}
+
+void TForm1::MarkVisibleHits() {
+    if (FHits.empty()) return;
+    // Only the lines in sight get their marks, each line once, as it comes
+    // into view: a long message with a common word holds hundreds of
+    // thousands of hits. The marks are formats laid over the lines' layouts,
+    // so the text itself stays exactly as shown.
+    constexpr int kMarked = 1;
+    const QRect area = Memo1->viewport()->rect();
+    const QTextBlock last = Memo1->cursorForPosition(area.bottomRight()).block();
     QTextCharFormat mark;
     mark.setBackground(QColor(0xFF, 0xD5, 0x4F));
     mark.setForeground(QColor(Qt::black));
-    QList<QTextEdit::ExtraSelection> marks;
-    marks.reserve(static_cast<qsizetype>(hits.size()));
-    QTextCursor cursor(Memo1->document());
-    for (const TextSpan& hit : hits) {
-        cursor.setPosition(static_cast<int>(hit.start));
-        cursor.setPosition(static_cast<int>(hit.start + hit.length), QTextCursor::KeepAnchor);
-        marks.append(QTextEdit::ExtraSelection{cursor, mark});
+    for (QTextBlock block = Memo1->cursorForPosition(area.topLeft()).block(); block.isValid(); block = block.next()) {
+        if (block.userState() != kMarked) {
+            block.setUserState(kMarked);
+            const auto lineStart = static_cast<qsizetype>(block.position());
+            const auto lineEnd = lineStart + block.length();
+            QList<QTextLayout::FormatRange> marks;
+            auto hit = std::lower_bound(FHits.begin(), FHits.end(), lineStart,
+                                        [](const TextSpan& h, qsizetype at) { return h.start < at; });
+            for (; hit != FHits.end() && hit->start < lineEnd; ++hit)
+                marks.append({static_cast<int>(hit->start - lineStart), static_cast<int>(hit->length), mark});
+            if (!marks.isEmpty()) {
+                block.layout()->setFormats(marks);
+                Memo1->document()->markContentsDirty(block.position(), block.length());
+            }
+        }
+        if (block == last) break;
     }
-    Memo1->setExtraSelections(marks);
-    // The first hit in sight, with the caret at its start.
-    cursor.setPosition(static_cast<int>(hits.front().start));
-    Memo1->setTextCursor(cursor);
-    Memo1->ensureCursorVisible();
 }
 
 void TForm1::ClearTree() {

@@ -19,6 +19,9 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,17 +39,22 @@ namespace {
 
 QString DataFile(const char* name) { return QStringLiteral(PARLEYDECK_TEST_DATA "/") + QString::fromLatin1(name); }
 
-// Two conversations: the first with a long message whose hits lie far below
-// the top and a caption far wider than the tree, the second with the word
-// "needle" in its title only.
+// Two conversations. The first has two long messages whose hits lie far
+// below the top and far apart, with a short message between them whose
+// caption is far wider than the tree; the second has the word "needle" in
+// its title only.
 QByteArray NeedleExport() {
     QByteArray filler;
     for (int i = 0; i < 150; ++i) filler += "filler line " + QByteArray::number(i) + "\\n";
-    return R"([{"title":"Long","current_node":"b","mapping":{
-      "a":{"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":[")" + filler +
-           R"(the Needle is here, and a NEEDLE too"]}}},
-      "b":{"parent":"a","message":{"author":{"role":"assistant"},"content":{"content_type":"text","parts":[")" +
-           QByteArray(81, 'w') + R"("]}}}}},
+    const auto message = [](const char* id, const char* parent, const QByteArray& text) {
+        return QByteArray("\"") + id + R"(":{"parent":)" + parent +
+               R"(,"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":[")" + text +
+               R"("]}}})";
+    };
+    return R"([{"title":"Long","current_node":"c","mapping":{)" +
+           message("a", "null", filler + "the Needle is here, and a NEEDLE too") + "," +
+           message("b", R"("a")", QByteArray(81, 'w')) + "," + message("c", R"("b")", filler + "a last needle") +
+           R"(}},
      {"title":"needle in the title","current_node":"c","mapping":{
       "c":{"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":["nothing"]}}}}}])";
 }
@@ -100,11 +108,14 @@ protected:
         return path;
     }
 
-    // The marks laid over Memo1's text, as spans.
+    // The marks laid over Memo1's lines, as spans of its text.
     std::vector<pd::TextSpan> Marks() const {
         std::vector<pd::TextSpan> spans;
-        for (const QTextEdit::ExtraSelection& mark : memo->extraSelections())
-            spans.push_back({mark.cursor.selectionStart(), mark.cursor.selectionEnd() - mark.cursor.selectionStart()});
+        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+            for (const QTextLayout::FormatRange& mark : block.layout()->formats()) {
+                EXPECT_TRUE(mark.format.hasProperty(QTextFormat::BackgroundBrush));
+                spans.push_back({block.position() + mark.start, mark.length});
+            }
         return spans;
     }
 
@@ -336,23 +347,27 @@ TEST_F(WindowWorkTest, SearchHitsAreMarkedInTheTranscriptUntilCleared) {
     QTest::mouseClick(Button("Button3"), Qt::LeftButton);
     ASSERT_EQ(list->model()->rowCount(), 2);
 
-    // Both spellings of the word in the long message; the text stays as shown.
+    // Both spellings of the word; the text stays as shown.
     const pd::ConversationView view = pd::ShowConversation(&archive->document(), 0);
     EXPECT_EQ(MemoLines(), view.paneLines());
     const std::vector<pd::TextSpan> hits = pd::TranscriptHits(view, u"needle");
-    ASSERT_EQ(hits.size(), 2u);
-    EXPECT_EQ(Marks(), hits);
+    ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(memo->toPlainText().mid(hits[1].start, hits[1].length), QStringLiteral("NEEDLE"));
-    // Scrolled to the first hit, far below the top.
+    // Scrolled to the first hit, far below the top, and the hits in sight marked.
     EXPECT_GT(memo->verticalScrollBar()->value(), 0);
     EXPECT_EQ(memo->textCursor().position(), hits[0].start);
     EXPECT_TRUE(memo->viewport()->rect().intersects(memo->cursorRect()));
+    EXPECT_EQ(Marks(), (std::vector<pd::TextSpan>{hits[0], hits[1]}));
+    // The last hit, far further down, is marked once it is scrolled into view.
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Marks(), hits);
+    EXPECT_EQ(MemoLines(), view.paneLines());
 
     // The title is no place to mark; back on the first entry, the marks return.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(1));
     EXPECT_TRUE(Marks().empty());
     QTest::keyClick(list, Qt::Key_Up);
-    EXPECT_EQ(Marks(), hits);
+    EXPECT_EQ(Marks(), (std::vector<pd::TextSpan>{hits[0], hits[1]}));
 
     // Clear: the whole list is back and nothing is marked.
     QTest::mouseClick(Button("Button4"), Qt::LeftButton);
