@@ -58,7 +58,7 @@ QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)
             if (zip_error_system_type(error) == ZIP_ET_SYS && sys != 0) throw FileOpenError(path, SystemReason(sys));
             break;
         case ZIP_ER_NOZIP:
-            throw ArchiveError(path, QStringLiteral("is damaged or cut short: its central directory cannot be found"));
+            throw ArchiveError(path, QStringLiteral("is damaged or cut short: its central directory cannot be read"));
         case ZIP_ER_EOF:
             throw ArchiveError(path, QStringLiteral("is damaged or cut short: it ends too early"));
         case ZIP_ER_INCONS:
