@@ -79,7 +79,8 @@ unset(_pd_rendered_icons)
 unset(_pd_icon_sizes)
 
 # The .deb. Its library dependencies are computed from the binaries by
-# dpkg-shlibdeps; what it cannot see is added by hand: a font with Japanese
+# dpkg-shlibdeps (Qt, and libzip4 and libdeflate0 for export archives; the
+# package check makes sure they are there); what it cannot see is added by hand: a font with Japanese
 # glyphs, and Qt's platform plugins, without which the window cannot open.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "parleydeck")

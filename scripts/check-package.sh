@@ -2,8 +2,8 @@
 # Builds the Debian package with scripts/package.sh and checks what it holds:
 # the two programs in /usr/bin, the desktop entry, the metainfo and every icon
 # under one id, nothing else, no config.ini, the hand-added dependencies next
-# to the computed Qt ones, and the desktop and AppStream validators' verdicts
-# on the files as installed.
+# to the computed Qt and archive libraries, and the desktop and AppStream
+# validators' verdicts on the files as installed.
 #
 #   scripts/check-package.sh          build the package, then check it
 #   scripts/check-package.sh FILE.deb check a package built before
@@ -45,7 +45,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 depends=$(field Depends)
 echo "check-package: Depends: $depends"
-for dep in fonts-noto-cjk qt6-qpa-plugins 'libqt6core6[a-z0-9]*' 'libqt6widgets6[a-z0-9]*' 'libc6'; do
+for dep in fonts-noto-cjk qt6-qpa-plugins 'libqt6core6[a-z0-9]*' 'libqt6widgets6[a-z0-9]*' 'libc6' \
+           'libzip4' 'libdeflate0'; do
   grep -Eq "(^|, )${dep}( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done
 

@@ -8,7 +8,7 @@ void ConfigureOpenDialog(QFileDialog& dialog) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name that names no file is let through: the load reports it.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("JSONファイル (*.json)"), QStringLiteral("すべてのファイル (*.*)")});
+    dialog.setNameFilters({QStringLiteral("JSONファイル (*.json)"), QStringLiteral("すべてのファイル (*.*)"), QStringLiteral("エクスポートZIP (*.zip)")});
     dialog.selectNameFilter(QStringLiteral("JSONファイル (*.json)"));
     dialog.setDefaultSuffix(QStringLiteral("json"));
 }

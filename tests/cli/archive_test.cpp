@@ -1,6 +1,10 @@
 // Zip archives made here from the fixtures: a readable one prints exactly
 // what its conversations.json prints as a bare file, failures included; a
 // broken one gets its own message and exit code 1.
+//
+// PARLEYDECK_WRITE_ZIP_SEEDS=DIR also writes every archive into DIR, named
+// reads-<case>.zip or broken-<case>.zip: the archive fuzzer's seeds in
+// fuzz/corpus/zip come from there.
 
 #include "cli_run.h"
 #include "zip_builder.h"
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 
@@ -159,9 +164,14 @@ TEST_P(ArchiveTest, PrintsWhatTheBareExportPrintsOrSaysWhatIsWrong) {
     const QString path = dir.filePath(QString::fromLatin1(row.name) + QStringLiteral(".zip"));
     std::string archive = BuildZip(row.entries);
     if (row.damage) row.damage(archive);
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    QStringList copies = {path};
+    if (const char* seeds = std::getenv("PARLEYDECK_WRITE_ZIP_SEEDS"); seeds && *seeds) {
+        copies << QString::fromLocal8Bit(seeds) + (row.sameAs ? QStringLiteral("/reads-") : QStringLiteral("/broken-")) +
+                      QString::fromLatin1(row.name) + QStringLiteral(".zip");
+    }
+    for (const QString& copy : copies) {
+        QFile out(copy);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << copy.toStdString();
         out.write(archive.data(), static_cast<qint64>(archive.size()));
     }
 
