@@ -82,9 +82,11 @@ unset(_pd_icon_sizes)
 include(${CMAKE_CURRENT_LIST_DIR}/PackageDocuments.cmake)
 
 # The .deb. Its library dependencies are computed from the binaries by
-# dpkg-shlibdeps; what it cannot see is added by hand: a font with Japanese
-# glyphs, Qt's platform plugins, without which the window cannot open, and
-# Qt's translations, which give the dialogs' own texts in Japanese.
+# dpkg-shlibdeps (Qt, and libzip4 and libdeflate0 for export archives; the
+# package check makes sure they are there); what it cannot see is added by
+# hand: a font with Japanese glyphs, a colour emoji font, Qt's platform
+# plugins, without which the window cannot open, and Qt's translations,
+# which give the dialogs' own texts in Japanese.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "parleydeck")
 set(CPACK_PACKAGE_VENDOR "Parleydeck developers")

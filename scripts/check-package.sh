@@ -3,10 +3,10 @@
 # the two programs in /usr/bin, the desktop entry, the metainfo and every icon
 # under one id, the manual pages, the copyright file and the changelog,
 # nothing else, no config.ini, the hand-added dependencies next to the
-# computed Qt ones, the desktop and AppStream validators' verdicts on the
-# files as installed, and lintian's on the whole package: any error or
-# warning fails. A lintian override is allowed only with a comment above it
-# that says why the tag does not apply.
+# computed Qt and archive libraries, the desktop and AppStream validators'
+# verdicts on the files as installed, and lintian's on the whole package: any
+# error or warning fails. A lintian override is allowed only with a comment
+# above it that says why the tag does not apply.
 #
 #   scripts/check-package.sh          build the package, then check it
 #   scripts/check-package.sh FILE.deb check a package built before
@@ -48,7 +48,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 depends=$(field Depends)
 echo "check-package: Depends: $depends"
-for dep in fonts-noto-cjk fonts-noto-color-emoji qt6-qpa-plugins qt6-translations-l10n 'libqt6core6[a-z0-9]*' 'libqt6widgets6[a-z0-9]*' 'libc6'; do
+for dep in fonts-noto-cjk fonts-noto-color-emoji qt6-qpa-plugins qt6-translations-l10n \
+           'libqt6core6[a-z0-9]*' 'libqt6widgets6[a-z0-9]*' 'libc6' 'libzip4' 'libdeflate0'; do
   grep -Eq "(^|, )${dep}( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done
 

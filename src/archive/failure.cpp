@@ -16,4 +16,12 @@ EncodingError::EncodingError(qint64 byteOffset)
 
 JsonParseError::JsonParseError() : Failure(QStringLiteral("JSON parse error")) {}
 
+FileTooLargeError::FileTooLargeError(std::uint64_t bytes, std::uint64_t maxBytes)
+    : Failure(QStringLiteral("The file is too large to open (%1 bytes; at most %2 bytes can be read)")
+                  .arg(static_cast<qulonglong>(bytes))
+                  .arg(static_cast<qulonglong>(maxBytes))) {}
+
+ArchiveError::ArchiveError(const QString& archivePath, const QString& problem)
+    : Failure(QStringLiteral("The archive \"%1\" %2").arg(archivePath, problem)) {}
+
 }  // namespace pd

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QByteArray>
 
+#include <cstdint>
 #include <exception>
 
 namespace pd {
@@ -46,6 +47,20 @@ private:
 class JsonParseError : public Failure {
 public:
     JsonParseError();
+};
+
+// The text is longer than the reader's index can address.
+class FileTooLargeError : public Failure {
+public:
+    FileTooLargeError(std::uint64_t bytes, std::uint64_t maxBytes);
+};
+
+// A zip archive that cannot give its export: none inside, a member stored in
+// a way that cannot be read, or a damaged archive. The message names the
+// archive and says which.
+class ArchiveError : public Failure {
+public:
+    ArchiveError(const QString& archivePath, const QString& problem);
 };
 
 }  // namespace pd

@@ -2,11 +2,13 @@
 
 #include "archive/failure.h"
 #include "archive/utf8_validation.h"
+#include "archive/zip_member_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -115,6 +117,15 @@ struct OpenFile {
 
 QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
+// A folder, a device or a socket holds no export, and reading a device such
+// as /dev/zero would never end: they are refused before they are read.
+void RefuseNonFile(const QString& path, mode_t mode) {
+    if (S_ISDIR(mode)) throw FileOpenError(path, ErrnoText(EISDIR));
+    if (S_ISCHR(mode)) throw FileOpenError(path, QStringLiteral("Is a character device, not a file"));
+    if (S_ISBLK(mode)) throw FileOpenError(path, QStringLiteral("Is a block device, not a file"));
+    if (S_ISSOCK(mode)) throw FileOpenError(path, QStringLiteral("Is a socket, not a file"));
+}
+
 }  // namespace
 
 JsonDocument::~JsonDocument() = default;
@@ -132,52 +143,81 @@ std::unique_ptr<JsonDocument> JsonDocument::fromBytes(std::string_view bytes) {
     return doc;
 }
 
+std::unique_ptr<JsonDocument> JsonDocument::fromArchiveBytes(std::string_view archive, const QString& archiveName) {
+    ZipMemberReader member = ZipMemberReader::FromBytes(archive, archiveName);
+    return fromArchiveMember(member);
+}
+
+std::unique_ptr<JsonDocument> JsonDocument::fromArchiveMember(ZipMemberReader& member) {
+    // Inflated straight into the document's own buffer, text at its start.
+    std::unique_ptr<JsonDocument> doc(new JsonDocument());
+    doc->buffer_ = PageBuffer(static_cast<std::size_t>(member.size()) + kPadding);
+    member.ReadInto(doc->buffer_.data());
+    doc->data_ = doc->buffer_.data();
+    doc->size_ = static_cast<std::size_t>(member.size());
+    doc->parse();
+    return doc;
+}
+
 std::unique_ptr<JsonDocument> JsonDocument::fromFile(const QString& path) {
     const QByteArray native = path.toLocal8Bit();
+    // Opening a device can itself block or act, so the kind is checked first;
+    // and again on the open file, in case the name changed meanwhile.
+    struct stat st {};
+    if (stat(native.constData(), &st) == 0) RefuseNonFile(path, st.st_mode);
     OpenFile file;
     file.fd = open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (file.fd < 0) throw FileOpenError(path, ErrnoText(errno));
-    struct stat st {};
     if (fstat(file.fd, &st) != 0) throw FileOpenError(path, ErrnoText(errno));
-    if (S_ISDIR(st.st_mode)) throw FileOpenError(path, ErrnoText(EISDIR));
+    RefuseNonFile(path, st.st_mode);
 
-    std::unique_ptr<JsonDocument> doc(new JsonDocument());
-    std::size_t used = 0;
-    auto readAll = [&](std::size_t capacity) {
-        for (;;) {
-            if (used == capacity) return;
-            const ssize_t got = read(file.fd, doc->buffer_.data() + used, capacity - used);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                throw FileOpenError(path, ErrnoText(errno));
-            }
-            if (got == 0) return;
-            used += static_cast<std::size_t>(got);
-        }
-    };
-    if (S_ISREG(st.st_mode)) {
-        const auto size = static_cast<std::size_t>(st.st_size);
-        doc->buffer_ = PageBuffer(size + kPadding);
-        readAll(size);  // a file that shrank meanwhile gives what is there
-    } else {
-        // A pipe or device has no size to go by: grow as the bytes come.
-        std::string bytes;
-        char chunk[1 << 16];
-        for (;;) {
-            const ssize_t got = read(file.fd, chunk, sizeof chunk);
+    auto readFully = [&](char* to, std::size_t capacity) {
+        std::size_t used = 0;
+        while (used < capacity) {
+            const ssize_t got = read(file.fd, to + used, capacity - used);
             if (got < 0) {
                 if (errno == EINTR) continue;
                 throw FileOpenError(path, ErrnoText(errno));
             }
             if (got == 0) break;
-            bytes.append(chunk, static_cast<std::size_t>(got));
+            used += static_cast<std::size_t>(got);
         }
+        return used;
+    };
+
+    if (!S_ISREG(st.st_mode)) {
+        // A pipe has no size to go by: grow as the bytes come.
+        std::string bytes;
+        char chunk[1 << 16];
+        for (;;) {
+            const std::size_t got = readFully(chunk, sizeof chunk);
+            bytes.append(chunk, got);
+            if (got < sizeof chunk) break;
+        }
+        if (StartsLikeZip(bytes)) return fromArchiveBytes(bytes, path);
         return fromBytes(bytes);
     }
+
+    const auto size = static_cast<std::size_t>(st.st_size);
+    char head[4] = {};
+    const ssize_t headBytes = pread(file.fd, head, sizeof head, 0);
+    if (headBytes > 0 && StartsLikeZip(std::string_view(head, static_cast<std::size_t>(headBytes)))) {
+        ZipMemberReader member = ZipMemberReader::FromFile(file.fd, size, path);
+        return fromArchiveMember(member);
+    }
+    std::unique_ptr<JsonDocument> doc(new JsonDocument());
+    doc->buffer_ = PageBuffer(size + kPadding);
     doc->data_ = doc->buffer_.data();
-    doc->size_ = used;
+    doc->size_ = readFully(doc->buffer_.data(), size);  // a file that shrank meanwhile gives what is there
     doc->parse();
     return doc;
+}
+
+std::size_t JsonDocument::GrowIndex(std::size_t capacity, std::size_t maxWords) {
+    const std::size_t grown = std::min(maxWords, capacity + capacity / 2);
+    tapeBuffer_.Grow(grown * sizeof(std::uint64_t));
+    tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
+    return grown;
 }
 
 void JsonDocument::parse() {
@@ -207,22 +247,21 @@ void JsonDocument::parse() {
 
         // Every value takes at least two bytes with its separator or closing
         // bracket, except the brackets still open, which one byte each can
-        // hold; so this bounds the index. Only the part written is touched.
+        // hold; so this bounds the index.
         const std::size_t maxWords = size_ / 2 + 2 + kMaxDepth;
-        if (maxWords > std::numeric_limits<std::uint32_t>::max()) {
-            // Index positions are 32-bit: about 8 GB of text at the most.
-            throw Failure(QStringLiteral("The file is too large to open (%1 bytes; at most %2 bytes can be read)")
-                              .arg(static_cast<qulonglong>(size_))
-                              .arg(static_cast<qulonglong>(
-                                  (std::uint64_t{std::numeric_limits<std::uint32_t>::max()} - 2 - kMaxDepth) * 2)));
-        }
-        tapeBuffer_ = PageBuffer(maxWords * sizeof(std::uint64_t));
+        if (maxWords > std::numeric_limits<std::uint32_t>::max()) throw FileTooLargeError(size_, kMaxTextBytes);
+        // Exports take about one word per 25 bytes; reserving the bound at
+        // once would take four bytes of address space per byte of text, which
+        // a limit on address space cannot give. The index starts at one word
+        // per 16 bytes and grows when a text needs more.
+        std::size_t capacity = std::min(maxWords, size_ / 16 + 2 + kMaxDepth);
+        tapeBuffer_ = PageBuffer(capacity * sizeof(std::uint64_t));
         tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
 
         const auto* const base = reinterpret_cast<const unsigned char*>(data_);
         const unsigned char* p = base;
         const unsigned char* const end = base + size_;
-        std::uint64_t* const tape = tape_;
+        std::uint64_t* tape = tape_;
         std::uint32_t n = 0;
 
         std::uint32_t stack[kMaxDepth];
@@ -236,6 +275,12 @@ void JsonDocument::parse() {
 
         skipWhitespace();
     value:
+        // From here to the next pass at most two words are written: this
+        // value's and, after a comma in an object, the next key's.
+        if (n + 2 > capacity && capacity < maxWords) [[unlikely]] {
+            capacity = GrowIndex(capacity, maxWords);
+            tape = tape_;
+        }
         switch (*p) {
             case '{':
             case '[': {

@@ -16,6 +16,7 @@ namespace pd {
 enum class JsonKind : std::uint8_t { Null = 0, False, True, Number, String, Array, Object };
 
 class JsonDocument;
+class ZipMemberReader;
 
 // A handle to one value of a loaded document, or none. Cheap to copy; valid
 // while its document lives. Reading never fails: asking a value of one kind
@@ -71,6 +72,7 @@ public:
 
 private:
     friend class JsonDocument;
+class ZipMemberReader;
     JsonValue(const JsonDocument* doc, std::uint32_t pos) : doc_(doc), pos_(pos) {}
 
     const JsonDocument* doc_ = nullptr;
@@ -90,12 +92,18 @@ struct JsonMember {
 // read it at once.
 class JsonDocument {
 public:
-    // Reads and parses a file. Throws FileOpenError, EncodingError or
-    // JsonParseError.
+    // Reads and parses a file: the export itself, or a zip archive that holds
+    // it (told by its first bytes), read as its export member would be. A
+    // folder, a device or a socket is refused before anything is read; a
+    // pipe is read to its end. Throws FileOpenError, EncodingError,
+    // JsonParseError, FileTooLargeError, ArchiveError or std::bad_alloc.
     static std::unique_ptr<JsonDocument> fromFile(const QString& path);
-    // Parses bytes held in memory (copied). Throws EncodingError or
-    // JsonParseError.
+    // Parses bytes held in memory (copied). Throws EncodingError,
+    // JsonParseError or FileTooLargeError.
     static std::unique_ptr<JsonDocument> fromBytes(std::string_view bytes);
+    // Parses the export member of a zip archive held in memory; `archiveName`
+    // names it in messages. Throws what fromFile throws, FileOpenError aside.
+    static std::unique_ptr<JsonDocument> fromArchiveBytes(std::string_view archive, const QString& archiveName);
 
     JsonValue root() const { return JsonValue(this, 0); }
 
@@ -111,6 +119,9 @@ public:
 
     // Greatest nesting of arrays and objects that still parses (the root counts as 1).
     static constexpr int kMaxDepth = 512;
+    // Longest text the index can address: its positions are 32-bit, and a
+    // value takes at least two bytes.
+    static constexpr std::uint64_t kMaxTextBytes = (std::uint64_t{0xFFFFFFFF} - 2 - kMaxDepth) * 2;
 
     // Layout of an index word.
     static constexpr std::uint64_t kKindMask = 0x7;
@@ -135,7 +146,11 @@ public:
 
 private:
     JsonDocument() = default;
+    static std::unique_ptr<JsonDocument> fromArchiveMember(ZipMemberReader& member);
     void parse();  // throws JsonParseError
+    // A larger index for a text that needs more words than its first guess;
+    // returns the new capacity in words.
+    std::size_t GrowIndex(std::size_t capacity, std::size_t maxWords);
 
     PageBuffer buffer_;             // file bytes plus zeroed padding
     const char* data_ = nullptr;    // start of the JSON text (after a byte-order mark)

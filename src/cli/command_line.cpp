@@ -72,6 +72,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv) {
 const char* UsageText() {
     return "Usage: parleydeck-cli COMMAND [ARGUMENTS]\n"
            "Prints what the viewer shows for a JSON export of chat conversations.\n"
+           "FILE is the export, or the zip archive that holds it as conversations.json.\n"
            "\n"
            "Commands:\n"
            "  list FILE            the conversation list: index, a tab, the entry text\n"

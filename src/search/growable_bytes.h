@@ -6,10 +6,10 @@
 
 namespace pd {
 
-// A byte buffer in kernel-mapped pages that grows by whole copies only when
-// its reservation runs out; a generous reservation costs address space, not
-// memory, since only touched pages are backed. At least kSlack bytes past
-// the end can always be read and written, so vector loops may run over it.
+// A byte buffer in kernel-mapped pages. Only touched pages cost memory, and
+// growing past the reservation moves pages rather than bytes, so a modest
+// reservation costs little either way. At least kSlack bytes past the end can
+// always be read and written, so vector loops may run over it.
 class GrowableBytes {
 public:
     static constexpr std::size_t kSlack = 64;

@@ -72,18 +72,26 @@ SearchIndex SearchIndex::Build(const JsonDocument& doc, std::span<const std::uin
                    [&](std::uint32_t position) { return WordsOf(doc, position); });
     const std::size_t totalWords = std::accumulate(words.begin(), words.end(), std::size_t{0});
     std::size_t split = n;
+    std::size_t firstWords = totalWords;
     if (n >= 2 && totalWords >= kParallelBuildWords) {
-        std::size_t firstWords = 0;
+        firstWords = 0;
         split = 0;
         while (split < n - 1 && firstWords + words[split] <= totalWords / 2) firstWords += words[split++];
-        split = std::max<std::size_t>(split, 1);
+        if (split == 0) firstWords += words[split++];
     }
 
-    // The text never takes more than two bytes per byte of the file, so with
-    // that much reserved a segment never has to move; the reservation costs
-    // address space, not memory.
-    const std::size_t reserve = 2 * doc.byteCount() + 4096;
-    auto write = [&](Segment& segment, std::size_t first, std::size_t last) {
+    // A segment's text takes about half a byte per byte of its conversations
+    // in exports, and at most two. It starts at half a byte per byte of its
+    // share (by index words) and grows when it must: reserving the most it
+    // could ever need took four bytes of address space per byte of the file,
+    // more than a limit on address space leaves.
+    auto reserveFor = [&](std::size_t segmentWords) {
+        const double share = totalWords == 0 ? 1.0 : static_cast<double>(segmentWords) / static_cast<double>(totalWords);
+        return static_cast<std::size_t>(share * static_cast<double>(doc.byteCount()) / 2) + 4096;
+    };
+    const std::size_t reserveFirst = reserveFor(firstWords);
+    const std::size_t reserveSecond = reserveFor(totalWords - firstWords);
+    auto write = [&](Segment& segment, std::size_t first, std::size_t last, std::size_t reserve) {
         segment.first = first;
         segment.text = GrowableBytes(reserve);
         segment.offsets.resize(last - first + 1);
@@ -95,11 +103,11 @@ SearchIndex SearchIndex::Build(const JsonDocument& doc, std::span<const std::uin
     };
     if (split == n) {
         index.segments_.resize(1);
-        write(index.segments_[0], 0, n);
+        write(index.segments_[0], 0, n, reserveFirst);
     } else {
         index.segments_.resize(2);
-        RunInParallel([&] { write(index.segments_[0], 0, split); },
-                      [&] { write(index.segments_[1], split, n); });
+        RunInParallel([&] { write(index.segments_[0], 0, split, reserveFirst); },
+                      [&] { write(index.segments_[1], split, n, reserveSecond); });
     }
     return index;
 }

@@ -28,6 +28,7 @@ const QList<FileTypeChoice>& OpenDialogChoices() {
     static const QList<FileTypeChoice> choices = {
         {QStringLiteral("JSONファイル (*.json)"), {QStringLiteral("*.json")}},
         {QStringLiteral("すべてのファイル (*.*)"), {QStringLiteral("*")}},
+        {QStringLiteral("エクスポートZIP (*.zip)"), {QStringLiteral("*.zip")}},
     };
     return choices;
 }

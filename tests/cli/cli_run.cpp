@@ -4,12 +4,16 @@
 
 namespace pd::test {
 
-CliRun RunCli(const QStringList& arguments) {
+CliRun RunCli(const QStringList& arguments) { return RunCli(arguments, QByteArray()); }
+
+CliRun RunCli(const QStringList& arguments, const QByteArray& input) {
     QProcess process;
     process.setProgram(QStringLiteral(PARLEYDECK_CLI));
     process.setArguments(arguments);
     process.setWorkingDirectory(QStringLiteral(PARLEYDECK_TEST_DATA));
     process.start();
+    process.write(input);
+    process.closeWriteChannel();
     CliRun run;
     // Generous: the sanitizer build is slow.
     if (!process.waitForFinished(60000)) {

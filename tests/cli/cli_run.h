@@ -15,5 +15,7 @@ struct CliRun {
 // Runs parleydeck-cli with `arguments` in the test data folder, so that file
 // arguments are given relative to it.
 CliRun RunCli(const QStringList& arguments);
+// The same, with `input` on its standard input (a pipe).
+CliRun RunCli(const QStringList& arguments, const QByteArray& input);
 
 }  // namespace pd::test

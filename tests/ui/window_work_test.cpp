@@ -192,7 +192,8 @@ TEST_F(WindowWorkTest, TheOpenDialogOffersJsonFilesFirst) {
     QFileDialog dialog;
     pd::ConfigureOpenDialog(dialog);
     EXPECT_EQ(dialog.nameFilters(),
-              (QStringList{QStringLiteral("JSONファイル (*.json)"), QStringLiteral("すべてのファイル (*.*)")}));
+              (QStringList{QStringLiteral("JSONファイル (*.json)"), QStringLiteral("すべてのファイル (*.*)"),
+                           QStringLiteral("エクスポートZIP (*.zip)")}));
     EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("JSONファイル (*.json)"));
 }
 

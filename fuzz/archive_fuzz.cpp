@@ -1,0 +1,39 @@
+// The archive path as a whole: libzip's reading of the container, inflation
+// into the reader's buffer, the CRC check and the reader, then every
+// conversation shown and a search. The member's text ends right before a
+// page that may not be touched; AddressSanitizer watches the rest.
+#include "archive/conversation_archive.h"
+#include "archive/failure.h"
+#include "view/conversation_view.h"
+#include "view/node_details.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::unique_ptr<pd::ConversationArchive> archive;
+    try {
+        archive = pd::ConversationArchive::FromDocument(
+            pd::JsonDocument::fromArchiveBytes(bytes, QStringLiteral("fuzz.zip")));
+    } catch (const pd::Failure& e) {
+        if (e.message().isEmpty()) std::abort();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        // A header may ask for more than the fuzzer's memory limit; the
+        // program reports that as not enough memory.
+        return 0;
+    }
+    const auto& doc = archive->document();
+    for (int i = 0; i < static_cast<int>(doc.rootCount()); ++i) {
+        const pd::ConversationView view = pd::ShowConversation(&doc, i);
+        for (const auto& node : view.nodes) (void)pd::NodeDetails(node.data);
+    }
+    if (archive->Search(QString()).size() != archive->records().size()) std::abort();
+    (void)archive->Search(QStringLiteral("a"));
+    return 0;
+}

@@ -1,0 +1,42 @@
+// The archive fuzzer's corpus, replayed in every build (the sanitizer build
+// among them). Seeds named reads-* give their export; broken-* fail with a
+// message about the archive; anything else the fuzzer kept must load or fail
+// with a message, and never crash.
+#include "archive/conversation_archive.h"
+#include "archive/failure.h"
+#include "archive/json_document.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace pd {
+namespace {
+
+TEST(ArchiveCorpus, EverySeedLoadsOrFailsWithAMessage) {
+    const QDir dir(QStringLiteral(PARLEYDECK_ZIP_CORPUS));
+    const QStringList files = dir.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = f.readAll();
+        const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        try {
+            const auto archive = ConversationArchive::FromDocument(JsonDocument::fromArchiveBytes(view, name));
+            EXPECT_FALSE(name.startsWith(u"broken-")) << name.toStdString() << " loaded";
+            (void)archive->Search(QStringLiteral("the"));
+        } catch (const ArchiveError& e) {
+            EXPECT_FALSE(name.startsWith(u"reads-")) << name.toStdString() << ": " << e.what();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The archive \"") + name + u'"')) << e.what();
+        } catch (const Failure& e) {
+            // The reader's own failures: the member was read, its text is at fault.
+            EXPECT_FALSE(name.startsWith(u"broken-")) << name.toStdString() << ": " << e.what();
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pd
