@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot.png: the real window under Xvfb, with a generated
-# sample export loaded and its second conversation shown.
+# sample export loaded and searched for 京都, the first hit shown with the
+# term marked in its transcript.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -8,5 +9,5 @@ cmake --build build/release -j "$(nproc)" --target window_screenshot
 sample=$(mktemp --suffix=.json)
 trap 'rm -f "$sample"' EXIT
 ../shared/tools/make-export --conversations 40 --seed 11 "$sample"
-xvfb-run -a -s "-screen 0 1280x800x24" build/release/tools/window_screenshot "$sample" docs/screenshot.png 1
+xvfb-run -a -s "-screen 0 1280x800x24" build/release/tools/window_screenshot "$sample" docs/screenshot.png 0 京都
 echo "docs/screenshot.png updated"
