@@ -4,6 +4,7 @@
 #include "app/guarded_application.h"
 #include "app/instance_guard.h"
 #include "app/instance_name.h"
+#include "app/no_saved_settings.h"
 #include "app/qt_translations.h"
 #include "app/startup_config.h"
 #include "app/visual_style.h"
@@ -40,6 +41,7 @@ int RunViewer(char* programName) {
         if (!instance) return 0;  // another copy runs: leave at once, in silence
 
         app = std::make_unique<GuardedApplication>(argc, argv);
+        KeepNoSavedSettings();
         // Before any window or box exists, so every one of them has the texts.
         InstallQtTranslations(*app);
         PreparedWindow prepared = PrepareMainWindow(*app, DirectoryOf(executable));
