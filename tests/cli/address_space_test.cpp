@@ -7,7 +7,6 @@
 #include "zip_builder.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,25 +20,10 @@ namespace {
 
 // Runs the tool with its address space limited to `limitBytes`.
 CliRun RunLimited(const QStringList& arguments, std::uint64_t limitBytes) {
-    QProcess process;
-    process.setProgram(QStringLiteral(PARLEYDECK_CLI));
-    process.setArguments(arguments);
-    process.setWorkingDirectory(QStringLiteral(PARLEYDECK_TEST_DATA));
-    process.setChildProcessModifier([limitBytes] {
+    return RunCli(arguments, QByteArray(), [limitBytes] {
         const rlimit limit{limitBytes, limitBytes};
         setrlimit(RLIMIT_AS, &limit);
     });
-    process.start();
-    CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    if (process.exitStatus() == QProcess::NormalExit) run.exitCode = process.exitCode();
-    return run;
 }
 
 // An export of about `bytes` bytes, of conversations shaped like real ones.

@@ -6,11 +6,12 @@ namespace pd::test {
 
 CliRun RunCli(const QStringList& arguments) { return RunCli(arguments, QByteArray()); }
 
-CliRun RunCli(const QStringList& arguments, const QByteArray& input) {
+CliRun RunCli(const QStringList& arguments, const QByteArray& input, const std::function<void()>& inChild) {
     QProcess process;
     process.setProgram(QStringLiteral(PARLEYDECK_CLI));
     process.setArguments(arguments);
     process.setWorkingDirectory(QStringLiteral(PARLEYDECK_TEST_DATA));
+    if (inChild) process.setChildProcessModifier(inChild);
     process.start();
     process.write(input);
     process.closeWriteChannel();
