@@ -1,6 +1,7 @@
 #include "archive/json_document.h"
 
 #include "archive/failure.h"
+#include "archive/simd_bytes.h"
 #include "archive/utf8_validation.h"
 #include "archive/zip_member_reader.h"
 
@@ -14,11 +15,7 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <thread>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <future>
 
 namespace pd {
 
@@ -28,11 +25,6 @@ namespace {
 // compare literals without checking the length first; a zero byte is never
 // part of a token, so every scan stops in the padding at the latest.
 constexpr std::size_t kPadding = 64;
-
-constexpr std::uint64_t Word(JsonKind kind, std::uint64_t payload, bool plain = false) {
-    return static_cast<std::uint64_t>(kind) | (plain ? JsonDocument::kPlainFlag : 0) |
-           (payload << JsonDocument::kPayloadShift);
-}
 
 inline bool IsWhitespace(unsigned char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -47,21 +39,12 @@ inline bool IsHex(unsigned char c) {
 inline const unsigned char* ScanString(const unsigned char* p, const unsigned char* end, bool& plain) {
     plain = true;
     for (;;) {
-#if defined(__SSE2__)
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
-        const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
-        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
-        const auto mask =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quote, backslash), control)));
+        const unsigned mask = simd::Native16::StringStops(p);
         if (mask == 0) {
-            p += 16;
+            p += simd::Native16::kWidth;
             continue;
         }
         p += __builtin_ctz(mask);
-#else
-        while (*p != '"' && *p != '\\' && *p >= 0x20) ++p;
-#endif
         if (p >= end) FailParse();  // ran into the padding: the string never closes
         const unsigned char c = *p;
         if (c == '"') return p;
@@ -125,6 +108,39 @@ void RefuseNonFile(const QString& path, mode_t mode) {
     if (S_ISBLK(mode)) throw FileOpenError(path, QStringLiteral("Is a block device, not a file"));
     if (S_ISSOCK(mode)) throw FileOpenError(path, QStringLiteral("Is a socket, not a file"));
 }
+
+// Checks a text's encoding, which is independent of its syntax: on a second
+// core while this one parses when the text is large enough to pay for a
+// thread, else at once.
+class EncodingCheck {
+public:
+    EncodingCheck(const char* text, std::size_t size) {
+        if (size >= (std::size_t{1} << 20)) {
+            pending_ = std::async(std::launch::async, FindInvalidUtf8, text, size);
+        } else {
+            Report(FindInvalidUtf8(text, size));
+        }
+    }
+    EncodingCheck(const EncodingCheck&) = delete;
+    EncodingCheck& operator=(const EncodingCheck&) = delete;
+    ~EncodingCheck() { abandon(); }
+
+    // Waits for the check; throws EncodingError when the text is not UTF-8.
+    void finish() {
+        if (pending_.valid()) Report(pending_.get());
+    }
+    // Waits for the check and drops its result.
+    void abandon() noexcept {
+        if (pending_.valid()) pending_.wait();
+    }
+
+private:
+    static void Report(std::optional<std::size_t> invalidAt) {
+        if (invalidAt) throw EncodingError(static_cast<qint64>(*invalidAt));
+    }
+
+    std::future<std::optional<std::size_t>> pending_;
+};
 
 }  // namespace
 
@@ -221,158 +237,173 @@ std::size_t JsonDocument::GrowIndex(std::size_t capacity, std::size_t maxWords) 
 }
 
 void JsonDocument::parse() {
-    std::size_t bomBytes = 0;
-    if (size_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0) bomBytes = 3;
-
-    // Validating the encoding is independent of parsing, so the two share the
-    // machine's cores. An invalid file is reported as such even when it is
-    // also no JSON, since its text could not have been read.
-    std::optional<std::size_t> invalidAt;
-    const bool parallel = size_ >= (std::size_t{1} << 20);
-    std::thread validator;
-    if (parallel) {
-        validator = std::thread([text = data_, bytes = size_, &invalidAt] { invalidAt = FindInvalidUtf8(text, bytes); });
-    } else {
-        invalidAt = FindInvalidUtf8(data_, size_);
-        if (invalidAt) throw EncodingError(static_cast<qint64>(*invalidAt));
-    }
-    auto finishValidation = [&] {
-        if (validator.joinable()) validator.join();
-        if (invalidAt) throw EncodingError(static_cast<qint64>(*invalidAt));
-    };
-
+    EncodingCheck encoding(data_, size_);
     try {
-        data_ += bomBytes;
-        size_ -= bomBytes;
+        skipByteOrderMark();
+        buildIndex();
+    } catch (const JsonParseError&) {
+        // An invalid file is reported as such even when it is also no JSON,
+        // since its text could not have been read.
+        encoding.finish();
+        throw;
+    } catch (...) {
+        encoding.abandon();
+        throw;
+    }
+    encoding.finish();
+    indexRootElements();
+}
 
-        // Every value takes at least two bytes with its separator or closing
-        // bracket, except the brackets still open, which one byte each can
-        // hold; so this bounds the index.
-        const std::size_t maxWords = size_ / 2 + 2 + kMaxDepth;
-        if (maxWords > std::numeric_limits<std::uint32_t>::max()) throw FileTooLargeError(size_, kMaxTextBytes);
-        // Exports take about one word per 25 bytes; reserving the bound at
-        // once would take four bytes of address space per byte of text, which
-        // a limit on address space cannot give. The index starts at one word
-        // per 16 bytes and grows when a text needs more.
-        std::size_t capacity = std::min(maxWords, size_ / 16 + 2 + kMaxDepth);
-        tapeBuffer_ = PageBuffer(capacity * sizeof(std::uint64_t));
-        tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
+void JsonDocument::skipByteOrderMark() {
+    if (size_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0) {
+        data_ += 3;
+        size_ -= 3;
+    }
+}
 
-        const auto* const base = reinterpret_cast<const unsigned char*>(data_);
-        const unsigned char* p = base;
-        const unsigned char* const end = base + size_;
-        std::uint64_t* tape = tape_;
-        std::uint32_t n = 0;
+std::size_t JsonDocument::reserveIndex(std::size_t maxWords) {
+    if (maxWords > std::numeric_limits<std::uint32_t>::max()) throw FileTooLargeError(size_, kMaxTextBytes);
+    // Exports take about one word per 25 bytes; reserving the bound at once
+    // would take four bytes of address space per byte of text, which a limit
+    // on address space cannot give. The index starts at one word per 16
+    // bytes and grows when a text needs more.
+    const std::size_t capacity = std::min(maxWords, size_ / 16 + 2 + kMaxDepth);
+    tapeBuffer_ = PageBuffer(capacity * sizeof(std::uint64_t));
+    tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
+    return capacity;
+}
 
-        std::uint32_t stack[kMaxDepth];
-        bool inObject[kMaxDepth];
-        int depth = 0;
+// The index is written in one pass by a state machine whose states are
+// labels joined by goto (p is the next byte to read, n the next word):
+//
+//   value  a value starts at p. A scalar writes its word and goes to after;
+//          a bracket writes its container's word, pushes it and goes to key
+//          (object) or value (array), or to close when the container is
+//          empty.
+//   key    a member name at p: writes its word, reads the colon, goes to
+//          value.
+//   after  a value has ended. At depth 0 go to done; a comma leads to key or
+//          value as the innermost container asks; its closing bracket falls
+//          through to close; anything else fails.
+//   close  pops the innermost container and writes into its word the index
+//          of the word after it, then goes to after.
+//   done   only whitespace may follow the root.
+void JsonDocument::buildIndex() {
+    // Every value takes at least two bytes with its separator or closing
+    // bracket, except the brackets still open, which one byte each can hold;
+    // so this bounds the index.
+    const std::size_t maxWords = size_ / 2 + 2 + kMaxDepth;
+    std::size_t capacity = reserveIndex(maxWords);
 
-        auto skipWhitespace = [&] {
-            while (p < end && IsWhitespace(*p)) ++p;
-        };
-        auto offset = [&](const unsigned char* at) { return static_cast<std::uint64_t>(at - base); };
+    const auto* const base = reinterpret_cast<const unsigned char*>(data_);
+    const unsigned char* p = base;
+    const unsigned char* const end = base + size_;
+    std::uint64_t* tape = tape_;
+    std::uint32_t n = 0;
 
-        skipWhitespace();
-    value:
-        // From here to the next pass at most two words are written: this
-        // value's and, after a comma in an object, the next key's.
-        if (n + 2 > capacity && capacity < maxWords) [[unlikely]] {
-            capacity = GrowIndex(capacity, maxWords);
-            tape = tape_;
+    std::uint32_t stack[kMaxDepth];
+    bool inObject[kMaxDepth];
+    int depth = 0;
+
+    auto skipWhitespace = [&] {
+        while (p < end && IsWhitespace(*p)) ++p;
+    };
+    auto offset = [&](const unsigned char* at) { return static_cast<std::uint64_t>(at - base); };
+
+    skipWhitespace();
+value:
+    // From here to the next pass at most two words are written: this
+    // value's and, after a comma in an object, the next key's.
+    if (n + 2 > capacity && capacity < maxWords) [[unlikely]] {
+        capacity = GrowIndex(capacity, maxWords);
+        tape = tape_;
+    }
+    switch (*p) {
+        case '{':
+        case '[': {
+            if (depth == kMaxDepth) FailParse();
+            const bool object = *p == '{';
+            stack[depth] = n;
+            inObject[depth] = object;
+            ++depth;
+            tape[n++] = Word(object ? JsonKind::Object : JsonKind::Array, 0);
+            ++p;
+            skipWhitespace();
+            if (*p == (object ? '}' : ']')) goto close;
+            if (object) goto key;
+            goto value;
         }
-        switch (*p) {
-            case '{':
-            case '[': {
-                if (depth == kMaxDepth) FailParse();
-                const bool object = *p == '{';
-                stack[depth] = n;
-                inObject[depth] = object;
-                ++depth;
-                tape[n++] = Word(object ? JsonKind::Object : JsonKind::Array, 0);
-                ++p;
-                skipWhitespace();
-                if (*p == (object ? '}' : ']')) goto close;
-                if (object) goto key;
-                goto value;
-            }
-            case '"': {
-                bool plain = false;
-                const unsigned char* close = ScanString(p + 1, end, plain);
-                tape[n++] = Word(JsonKind::String, offset(p + 1), plain);
-                p = close + 1;
-                goto after;
-            }
-            case 't':
-                if (std::memcmp(p, "true", 4) != 0) FailParse();
-                tape[n++] = Word(JsonKind::True, offset(p));
-                p += 4;
-                goto after;
-            case 'f':
-                if (std::memcmp(p, "false", 5) != 0) FailParse();
-                tape[n++] = Word(JsonKind::False, offset(p));
-                p += 5;
-                goto after;
-            case 'n':
-                if (std::memcmp(p, "null", 4) != 0) FailParse();
-                tape[n++] = Word(JsonKind::Null, offset(p));
-                p += 4;
-                goto after;
-            default:
-                if (*p == '-' || IsDigit(*p)) {
-                    tape[n++] = Word(JsonKind::Number, offset(p));
-                    p = ScanNumber(p);
-                    goto after;
-                }
-                FailParse();
-        }
-
-    key:
-        if (*p != '"') FailParse();
-        {
+        case '"': {
             bool plain = false;
             const unsigned char* close = ScanString(p + 1, end, plain);
             tape[n++] = Word(JsonKind::String, offset(p + 1), plain);
             p = close + 1;
+            goto after;
         }
-        skipWhitespace();
-        if (*p != ':') FailParse();
-        ++p;
-        skipWhitespace();
-        goto value;
-
-    after:
-        if (p > end) FailParse();
-        if (depth == 0) goto done;
-        skipWhitespace();
-        if (*p == ',') {
-            ++p;
-            skipWhitespace();
-            if (inObject[depth - 1]) goto key;
-            goto value;
-        }
-        if (*p != (inObject[depth - 1] ? '}' : ']')) FailParse();
-
-    close:
-        // p is at the closing bracket of the innermost open container.
-        --depth;
-        tape[stack[depth]] |= static_cast<std::uint64_t>(n) << kPayloadShift;
-        ++p;
-        goto after;
-
-    done:
-        skipWhitespace();
-        if (p != end) FailParse();
-        tapeCount_ = n;
-    } catch (const JsonParseError&) {
-        finishValidation();
-        throw;
-    } catch (...) {
-        if (validator.joinable()) validator.join();
-        throw;
+        case 't':
+            if (std::memcmp(p, "true", 4) != 0) FailParse();
+            tape[n++] = Word(JsonKind::True, offset(p));
+            p += 4;
+            goto after;
+        case 'f':
+            if (std::memcmp(p, "false", 5) != 0) FailParse();
+            tape[n++] = Word(JsonKind::False, offset(p));
+            p += 5;
+            goto after;
+        case 'n':
+            if (std::memcmp(p, "null", 4) != 0) FailParse();
+            tape[n++] = Word(JsonKind::Null, offset(p));
+            p += 4;
+            goto after;
+        default:
+            if (*p == '-' || IsDigit(*p)) {
+                tape[n++] = Word(JsonKind::Number, offset(p));
+                p = ScanNumber(p);
+                goto after;
+            }
+            FailParse();
     }
-    finishValidation();
 
+key:
+    if (*p != '"') FailParse();
+    {
+        bool plain = false;
+        const unsigned char* close = ScanString(p + 1, end, plain);
+        tape[n++] = Word(JsonKind::String, offset(p + 1), plain);
+        p = close + 1;
+    }
+    skipWhitespace();
+    if (*p != ':') FailParse();
+    ++p;
+    skipWhitespace();
+    goto value;
+
+after:
+    if (p > end) FailParse();
+    if (depth == 0) goto done;
+    skipWhitespace();
+    if (*p == ',') {
+        ++p;
+        skipWhitespace();
+        if (inObject[depth - 1]) goto key;
+        goto value;
+    }
+    if (*p != (inObject[depth - 1] ? '}' : ']')) FailParse();
+
+close:
+    // p is at the closing bracket of the innermost open container.
+    --depth;
+    tape[stack[depth]] |= static_cast<std::uint64_t>(n) << kPayloadShift;
+    ++p;
+    goto after;
+
+done:
+    skipWhitespace();
+    if (p != end) FailParse();
+    tapeCount_ = n;
+}
+
+void JsonDocument::indexRootElements() {
     const JsonValue top = root();
     if (top.isArray()) {
         for (JsonValue element : top.elements()) rootElements_.push_back(element.position());

@@ -1,5 +1,29 @@
 #pragma once
 
+// The JSON reader: a whole text parsed at once into a flat index of 64-bit
+// words, one per value in document order (a member name counts as a value).
+// A worked example: the text
+//
+//     {"a":[1,true],"b":"x"}
+//
+// ('1' is byte 6, 't' byte 8, 'x' byte 19) gives seven words:
+//
+//     pos  value       word
+//     0    {...}       Object, 7   the index of the word after its last descendant
+//     1    "a" (name)  String, 2   the byte after the opening quote
+//     2    [1,true]    Array,  5
+//     3    1           Number, 6   the number's first byte
+//     4    true        True,   8
+//     5    "b" (name)  String, 15
+//     6    "x"         String, 19
+//
+// A scalar's word holds the offset of its first byte; a container's holds
+// the index of the word after its subtree, so a value is skipped in one step
+// (the array at 2 ends before 5) and an object's members are its words taken
+// in name/value pairs (1-2, then 5-6). How kind, flag and payload share a
+// word is the reader's own business: everything outside it goes through
+// JsonValue.
+
 #include "archive/page_buffer.h"
 
 #include <QString>
@@ -46,6 +70,11 @@ public:
     // containers and none.
     std::string_view raw() const;
 
+    // Where a string's content starts in the document's text (just after its
+    // opening quote), for readers that go on to the closing quote themselves
+    // rather than have raw() find it first; nullptr for any other kind.
+    const char* rawBegin() const;
+
     // True for a string whose raw bytes are its text: no escape and no raw
     // control character (so no line break to rewrite). Its UTF-8 is raw().
     bool isPlainString() const;
@@ -72,7 +101,6 @@ public:
 
 private:
     friend class JsonDocument;
-class ZipMemberReader;
     JsonValue(const JsonDocument* doc, std::uint32_t pos) : doc_(doc), pos_(pos) {}
 
     const JsonDocument* doc_ = nullptr;
@@ -123,12 +151,7 @@ public:
     // value takes at least two bytes.
     static constexpr std::uint64_t kMaxTextBytes = (std::uint64_t{0xFFFFFFFF} - 2 - kMaxDepth) * 2;
 
-    // Layout of an index word.
-    static constexpr std::uint64_t kKindMask = 0x7;
-    static constexpr std::uint64_t kPlainFlag = 0x8;
-    static constexpr int kPayloadShift = 4;
-
-    std::uint64_t word(std::uint32_t pos) const { return tape_[pos]; }
+    // The JSON text (after a byte-order mark); zero bytes follow its end.
     const char* bytes() const { return data_; }
     std::size_t byteCount() const { return size_; }
     // Index of the word after the subtree that starts at pos.
@@ -145,9 +168,32 @@ public:
     ~JsonDocument();
 
 private:
+    friend class JsonValue;
+
+    // Layout of an index word: the kind in the low three bits, the plain
+    // flag (a string without escape or control character) above them, and
+    // the payload (byte offset or end index) in the rest.
+    static constexpr std::uint64_t kKindMask = 0x7;
+    static constexpr std::uint64_t kPlainFlag = 0x8;
+    static constexpr int kPayloadShift = 4;
+    static constexpr std::uint64_t Word(JsonKind kind, std::uint64_t payload, bool plain = false) {
+        return static_cast<std::uint64_t>(kind) | (plain ? kPlainFlag : 0) | (payload << kPayloadShift);
+    }
+    std::uint64_t word(std::uint32_t pos) const { return tape_[pos]; }
+
     JsonDocument() = default;
     static std::unique_ptr<JsonDocument> fromArchiveMember(ZipMemberReader& member);
-    void parse();  // throws JsonParseError
+    // Parses the text in data_: checks its encoding, skips a byte-order
+    // mark, builds the index and notes the root's elements. Throws
+    // EncodingError, JsonParseError or FileTooLargeError.
+    void parse();
+    void skipByteOrderMark();
+    // Builds the index of the text; throws JsonParseError or FileTooLargeError.
+    void buildIndex();
+    // Maps the index's first pages for a text of at most `maxWords` words;
+    // returns its capacity in words.
+    std::size_t reserveIndex(std::size_t maxWords);
+    void indexRootElements();
     // A larger index for a text that needs more words than its first guess;
     // returns the new capacity in words.
     std::size_t GrowIndex(std::size_t capacity, std::size_t maxWords);

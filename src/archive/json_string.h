@@ -1,5 +1,8 @@
 #pragma once
 
+#include "archive/line_breaks.h"
+#include "archive/utf8_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -54,30 +57,18 @@ void DecodeJsonString(std::string_view raw, Sink&& sink) {
                 std::size_t length = 0;
                 sink(DecodeEscape(p, length));
                 p += length;
-            } else if (c == '\r') {
+            } else if (IsLineBreakStart(c)) {
                 sink(u'\r');
                 sink(u'\n');
-                p += (p + 1 < end && p[1] == '\n') ? 2 : 1;
-            } else if (c == '\n') {
-                sink(u'\r');
-                sink(u'\n');
-                ++p;
+                p += LineBreakLength(p, end);
             } else {
                 sink(static_cast<char16_t>(c));
                 ++p;
             }
-        } else if (c < 0xE0) {
-            sink(static_cast<char16_t>(((c & 0x1Fu) << 6) | (p[1] & 0x3Fu)));
-            p += 2;
-        } else if (c < 0xF0) {
-            sink(static_cast<char16_t>(((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu)));
-            p += 3;
         } else {
-            const std::uint32_t cp = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
-                                     (p[3] & 0x3Fu);
-            sink(static_cast<char16_t>(0xD800u + ((cp - 0x10000u) >> 10)));
-            sink(static_cast<char16_t>(0xDC00u + ((cp - 0x10000u) & 0x3FFu)));
-            p += 4;
+            std::size_t length = 0;
+            PutUtf16(DecodeUtf8Sequence(p, length), sink);
+            p += length;
         }
     }
 }

@@ -48,6 +48,11 @@ std::string_view JsonValue::raw() const {
     return {};
 }
 
+const char* JsonValue::rawBegin() const {
+    if (!isString()) return nullptr;
+    return doc_->bytes() + (doc_->word(pos_) >> JsonDocument::kPayloadShift);
+}
+
 bool JsonValue::isPlainString() const {
     return isString() && (doc_->word(pos_) & JsonDocument::kPlainFlag) != 0;
 }

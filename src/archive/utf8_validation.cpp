@@ -1,11 +1,10 @@
 #include "archive/utf8_validation.h"
 
+#include "archive/simd_bytes.h"
+
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace pd {
 
@@ -40,15 +39,11 @@ std::optional<std::size_t> FindInvalidUtf8(const char* data, std::size_t size) {
     const unsigned char* p = begin;
     const unsigned char* const end = begin + size;
     while (p < end) {
-#if defined(__SSE2__)
         // Runs of ASCII, the bulk of any export, go 32 bytes a step.
         while (end - p >= 32) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-            if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
+            if ((simd::Native16::NonAscii(p) | simd::Native16::NonAscii(p + 16)) != 0) break;
             p += 32;
         }
-#endif
         if (p >= end) break;
         if (*p < 0x80) {
             ++p;

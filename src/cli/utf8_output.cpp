@@ -1,5 +1,6 @@
 #include "cli/utf8_output.h"
 
+#include "archive/line_breaks.h"
 #include "search/wtf8.h"
 
 namespace pd::cli {
@@ -43,9 +44,10 @@ void Utf8Output::Append(QStringView text) {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         const char16_t c = text[i].unicode();
-        if (c == u'\r') {
+        if (IsLineBreakStart(c)) {
+            // Any form of line break is the terminal's LF.
             buffer_.push_back('\n');
-            i += (i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+            i += static_cast<qsizetype>(LineBreakLength(text.utf16() + i, text.utf16() + n));
         } else if (c < 0x80) {
             buffer_.push_back(static_cast<char>(c));
             ++i;

@@ -1,11 +1,8 @@
 #include "search/byte_search.h"
 
-#include <cstring>
+#include "archive/simd_bytes.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define PD_BYTE_SEARCH_X86 1
-#endif
+#include <cstring>
 
 namespace pd {
 
@@ -13,28 +10,18 @@ namespace {
 
 constexpr std::size_t kNotFound = std::string_view::npos;
 
-std::size_t FindBytesPortable(const char* begin, const char* end, std::string_view needle) {
-    return std::string_view(begin, static_cast<std::size_t>(end - begin)).find(needle);
-}
-
-#ifdef PD_BYTE_SEARCH_X86
-// Candidates are the positions where both the needle's first and last bytes
-// sit at the right distance; only those are compared in full. A whole
-// vector of positions is tested with two loads and two compares.
-
 bool MiddleMatches(const char* at, std::string_view needle) {
     return needle.size() <= 2 || std::memcmp(at + 1, needle.data() + 1, needle.size() - 2) == 0;
 }
 
-std::size_t FindBytesSse2(const char* begin, const char* end, std::string_view needle) {
+// Candidates are the positions where both the needle's first and last bytes
+// sit at the right distance; only those are compared in full. A whole block
+// of positions is tested with two loads and two compares.
+template <class Lanes>
+inline std::size_t FindBytesIn(const char* begin, const char* end, std::string_view needle) {
     const std::size_t n = needle.size();
-    const __m128i first = _mm_set1_epi8(needle.front());
-    const __m128i last = _mm_set1_epi8(needle.back());
-    for (const char* p = begin; p + n <= end; p += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1));
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    for (const char* p = begin; p + n <= end; p += Lanes::kWidth) {
+        auto mask = Lanes::EqualPair(p, p + n - 1, needle.front(), needle.back());
         while (mask != 0) {
             const char* at = p + __builtin_ctz(mask);
             if (at + n > end) return kNotFound;
@@ -45,24 +32,21 @@ std::size_t FindBytesSse2(const char* begin, const char* end, std::string_view n
     return kNotFound;
 }
 
-__attribute__((target("avx2"))) std::size_t FindBytesAvx2(const char* begin, const char* end,
+std::size_t FindBytesPortable(const char* begin, const char* end, std::string_view needle) {
+    return FindBytesIn<simd::Scalar16>(begin, end, needle);
+}
+
+#if defined(__SSE2__)
+std::size_t FindBytesSse2(const char* begin, const char* end, std::string_view needle) {
+    return FindBytesIn<simd::Sse2>(begin, end, needle);
+}
+#endif
+
+#ifdef PD_SIMD_X86
+// flatten: the block test is inlined only where AVX2 is on, which is here.
+__attribute__((target("avx2"), flatten)) std::size_t FindBytesAvx2(const char* begin, const char* end,
                                                           std::string_view needle) {
-    const std::size_t n = needle.size();
-    const __m256i first = _mm256_set1_epi8(needle.front());
-    const __m256i last = _mm256_set1_epi8(needle.back());
-    for (const char* p = begin; p + n <= end; p += 32) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 1));
-        auto mask = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
-        while (mask != 0) {
-            const char* at = p + __builtin_ctz(mask);
-            if (at + n > end) return kNotFound;
-            if (MiddleMatches(at, needle)) return static_cast<std::size_t>(at - begin);
-            mask &= mask - 1;
-        }
-    }
-    return kNotFound;
+    return FindBytesIn<simd::Avx2>(begin, end, needle);
 }
 #endif
 
@@ -70,8 +54,10 @@ using FindFunction = std::size_t (*)(const char*, const char*, std::string_view)
 
 FindFunction KernelFunction(ByteSearchKernel kernel) {
     switch (kernel) {
-#ifdef PD_BYTE_SEARCH_X86
+#ifdef PD_SIMD_X86
         case ByteSearchKernel::Avx2: return FindBytesAvx2;
+#endif
+#if defined(__SSE2__)
         case ByteSearchKernel::Sse2: return FindBytesSse2;
 #endif
         default: return FindBytesPortable;
@@ -89,9 +75,11 @@ ByteSearchKernel BestKernel() {
 bool IsAvailable(ByteSearchKernel kernel) {
     switch (kernel) {
         case ByteSearchKernel::Portable: return true;
-#ifdef PD_BYTE_SEARCH_X86
-        case ByteSearchKernel::Sse2: __builtin_cpu_init(); return __builtin_cpu_supports("sse2");
-        case ByteSearchKernel::Avx2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
+#if defined(__SSE2__)
+        case ByteSearchKernel::Sse2: return true;  // the build targets it
+#endif
+#ifdef PD_SIMD_X86
+        case ByteSearchKernel::Avx2: return simd::HasAvx2();
 #endif
         default: return false;
     }

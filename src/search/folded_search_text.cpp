@@ -2,6 +2,9 @@
 
 #include "archive/json_fields.h"
 #include "archive/json_string.h"
+#include "archive/line_breaks.h"
+#include "archive/simd_bytes.h"
+#include "archive/utf8_text.h"
 #include "search/simple_upper_case.h"
 #include "search/wtf8.h"
 
@@ -9,9 +12,6 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace pd {
 
@@ -28,8 +28,7 @@ public:
     FoldedTextWriter(const JsonDocument& doc, GrowableBytes& out)
         : out_(out),
           upper_(SimpleUpperCaseTable()),
-          bytes_(reinterpret_cast<const Byte*>(doc.bytes())),
-          bytesEnd_(bytes_ + doc.byteCount()) {}
+          bytesEnd_(reinterpret_cast<const Byte*>(doc.bytes() + doc.byteCount())) {}
 
     void Conversation(JsonValue conversation);
 
@@ -74,7 +73,9 @@ private:
     }
     bool HasPending() const { return pendingCr_ || pendingHigh_ != 0; }
     // One decoded unit; inside message text a CR LF, a lone CR and a lone LF
-    // each become CR LF.
+    // each become CR LF. Unlike the other line-break loops (LineBreakLength)
+    // this one cannot look at the next unit: it comes from the next escape,
+    // byte run or part, so a CR waits in pendingCr_ until that unit is seen.
     char* Unit(char* o, char16_t u);
     // One unit after the line-break rule: fold and encode.
     char* Emit(char* o, char16_t u);
@@ -86,8 +87,7 @@ private:
 
     GrowableBytes& out_;
     const char16_t* const upper_;
-    const Byte* const bytes_;     // the document's text
-    const Byte* const bytesEnd_;
+    const Byte* const bytesEnd_;  // the end of the document's text
     char* o_ = nullptr;
     char* roomEnd_ = nullptr;
     bool normalize_ = false;   // inside message text
@@ -98,10 +98,7 @@ private:
 
 bool TextIsEmpty(JsonValue value) {
     switch (value.kind()) {
-        case JsonKind::String: {
-            const JsonDocument& doc = *value.document();
-            return doc.bytes()[doc.word(value.position()) >> JsonDocument::kPayloadShift] == '"';
-        }
+        case JsonKind::String: return *value.rawBegin() == '"';
         case JsonKind::Object:
         case JsonKind::Array: return true;
         default: return false;
@@ -134,7 +131,7 @@ void FoldedTextWriter::ValueText(JsonValue value) {
         case JsonKind::String:
             // Read straight to the closing quote: finding the end first
             // would cost a second pass over every long message.
-            Text(bytes_ + (value.document()->word(value.position()) >> JsonDocument::kPayloadShift), bytesEnd_);
+            Text(reinterpret_cast<const Byte*>(value.rawBegin()), bytesEnd_);
             return;
         default: {
             const std::string_view raw = value.raw();
@@ -183,24 +180,15 @@ void FoldedTextWriter::Text(const Byte* p, const Byte* const end) {
             Room(kRoomStep);
             o = o_;
         }
-#if defined(__SSE2__)
         if (end - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            // Bytes from 0x80 up are negative here, so one signed compare
-            // finds control characters and multi-byte sequences alike.
-            const auto stops = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20))) |
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
-                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('"')))));
+            using Lanes = simd::Native16;
+            const unsigned stops = Lanes::AsciiStringStops(p);
             const unsigned n = stops != 0 ? static_cast<unsigned>(__builtin_ctz(stops)) : 16u;
             if (n > 0) {
                 if (HasPending()) o = FlushPending(o);
-                const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
-                                                    _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o),
-                                 _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20))));
+                Lanes::CopyUpperAscii(p, o);
                 if (!nonBlank_) {
-                    const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+                    const unsigned spaces = Lanes::Equal(p, ' ');
                     if ((~spaces & ((1u << n) - 1u)) != 0) nonBlank_ = true;
                 }
                 o += n;
@@ -208,7 +196,6 @@ void FoldedTextWriter::Text(const Byte* p, const Byte* const end) {
                 if (n == 16) continue;
             }
         }
-#endif
         const Byte c = *p;
         if (c == '"') break;  // the string's end: every other quote is escaped
         if (c >= 0x80) {
@@ -229,11 +216,9 @@ void FoldedTextWriter::Text(const Byte* p, const Byte* const end) {
                     o += 4;
                     p += 4;
                 } else {
-                    const bool two = lead < 0xE0;
-                    const auto unit = static_cast<char16_t>(
-                        two ? ((lead & 0x1Fu) << 6) | (p[1] & 0x3Fu)
-                            : ((lead & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu));
-                    const std::size_t length = two ? 2 : 3;
+                    // Two or three bytes here, so one code unit.
+                    std::size_t length = 0;
+                    const auto unit = static_cast<char16_t>(DecodeUtf8Sequence(p, length));
                     const char16_t upper = upper_[unit];
                     if (upper == unit) {
                         std::memcpy(o, p, length);
@@ -249,9 +234,9 @@ void FoldedTextWriter::Text(const Byte* p, const Byte* const end) {
             const char16_t unit = DecodeEscape(p, length);
             p += length;
             o = Unit(o, unit);
-        } else if (c == '\r' || c == '\n') {
+        } else if (IsLineBreakStart(c)) {
             // A raw line break of any form reads as CR LF.
-            p += (c == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+            p += LineBreakLength(p, end);
             o = Unit(o, u'\r');
             o = Unit(o, u'\n');
         } else if (c < 0x20) {

@@ -7,10 +7,10 @@
 #include "search/wtf8.h"
 
 #include <algorithm>
-#include <exception>
 #include <numeric>
 #include <string>
-#include <thread>
+#include <future>
+#include <utility>
 
 namespace pd {
 
@@ -37,25 +37,18 @@ bool HasLoneSurrogate(std::u16string_view units) {
     return false;
 }
 
-// Runs `second` on another thread while `first` runs on this one.
+// Runs `second` on another thread while `first` runs on this one. Both
+// finish before it returns; a failure of `first` wins over one of `second`.
 template <class First, class Second>
 void RunInParallel(First&& first, Second&& second) {
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            second();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
+    std::future<void> worker = std::async(std::launch::async, std::forward<Second>(second));
     try {
         first();
     } catch (...) {
-        worker.join();
+        worker.wait();
         throw;
     }
-    worker.join();
-    if (failure) std::rethrow_exception(failure);
+    worker.get();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "search/wtf8.h"
 
+#include "archive/utf8_text.h"
+
 namespace pd {
 
 std::string EncodeWtf8(std::u16string_view units) {
@@ -26,18 +28,10 @@ void DecodeWtf8(std::string_view bytes, std::u16string& out) {
         if (c < 0x80) {
             out.push_back(static_cast<char16_t>(c));
             p += 1;
-        } else if (c < 0xE0) {
-            out.push_back(static_cast<char16_t>(((c & 0x1Fu) << 6) | (p[1] & 0x3Fu)));
-            p += 2;
-        } else if (c < 0xF0) {
-            out.push_back(static_cast<char16_t>(((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu)));
-            p += 3;
         } else {
-            const std::uint32_t cp = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
-                                     (p[3] & 0x3Fu);
-            out.push_back(static_cast<char16_t>(0xD800u + ((cp - 0x10000u) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00u + ((cp - 0x10000u) & 0x3FFu)));
-            p += 4;
+            std::size_t length = 0;
+            PutUtf16(DecodeUtf8Sequence(p, length), [&out](char16_t u) { out.push_back(u); });
+            p += length;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "view/message_text.h"
 
 #include "archive/json_fields.h"
+#include "archive/line_breaks.h"
 
 namespace pd {
 
@@ -26,17 +27,12 @@ namespace {
 
 // Position of the first CR or LF that is not part of a CR LF pair, or -1.
 qsizetype FirstLoneBreak(const QString& text) {
-    const qsizetype n = text.size();
-    const QChar* data = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (data[i] == u'\r') {
-            if (i + 1 < n && data[i + 1] == u'\n') {
-                ++i;
-                continue;
-            }
-            return i;
-        }
-        if (data[i] == u'\n') return i;
+    const QChar* const data = text.constData();
+    const QChar* const end = data + text.size();
+    for (const QChar* at = data; at < end; ++at) {
+        const std::size_t length = LineBreakLength(at, end);
+        if (length == 1) return at - data;
+        if (length == 2) ++at;
     }
     return -1;
 }
@@ -54,15 +50,14 @@ QString NormalizeLineBreaks(const QString& text) {
     QString result;
     result.reserve(n + (n - start) / 4 + 1);
     result.append(text.constData(), start);
-    for (qsizetype i = start; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r') {
-            if (i + 1 < n && text[i + 1] == u'\n') ++i;
-            result += QStringLiteral("\r\n");
-        } else if (c == u'\n') {
-            result += QStringLiteral("\r\n");
+    const QChar* const end = text.constData() + n;
+    for (const QChar* at = text.constData() + start; at < end; ++at) {
+        const std::size_t length = LineBreakLength(at, end);
+        if (length == 0) {
+            result += *at;
         } else {
-            result += c;
+            result += QStringLiteral("\r\n");
+            at += length - 1;
         }
     }
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/line_breaks.h"
+
 #include <QStringList>
 #include <QStringView>
 
@@ -10,16 +12,20 @@ namespace pd {
 // one empty line.
 template <class OnLine>
 void ForEachPaneLine(QStringView addition, OnLine&& onLine) {
-    qsizetype start = 0;
-    const qsizetype n = addition.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = addition[i];
-        if (c != u'\r' && c != u'\n') continue;
-        onLine(addition.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && addition[i + 1] == u'\n') ++i;
-        start = i + 1;
+    const QChar* const begin = addition.data();
+    const QChar* const end = begin + addition.size();
+    const QChar* start = begin;
+    for (const QChar* at = begin; at < end;) {
+        const std::size_t length = LineBreakLength(at, end);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        onLine(QStringView(start, at));
+        at += length;
+        start = at;
     }
-    onLine(addition.mid(start));
+    onLine(QStringView(start, end));
 }
 
 // The lines a text pane shows for a sequence of additions: each addition
