@@ -3,7 +3,7 @@
 // conversation shown and a search. The member's text ends right before a
 // page that may not be touched; AddressSanitizer watches the rest.
 #include "archive/conversation_archive.h"
-#include "archive/failure.h"
+#include "json/failure.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 

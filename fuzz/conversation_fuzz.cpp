@@ -1,6 +1,6 @@
 // Load, show every conversation (transcript, tree, details), search.
 #include "archive/conversation_archive.h"
-#include "archive/failure.h"
+#include "json/failure.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 #include "view/pane_lines.h"

@@ -1,6 +1,6 @@
 #include "cli/command_line.h"
 
-#include "archive/utf8_text.h"
+#include "text/utf8_text.h"
 
 #include <QFile>
 

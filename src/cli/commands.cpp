@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 
 #include "archive/conversation_archive.h"
-#include "archive/conversation_data.h"
+#include "records/conversation_data.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 

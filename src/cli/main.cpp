@@ -1,7 +1,7 @@
 // parleydeck-cli: prints what the viewer shows for an export file, for
 // scripts and for checking the viewer's output.
 
-#include "archive/failure.h"
+#include "json/failure.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/utf8_output.h"

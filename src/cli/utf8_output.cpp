@@ -1,6 +1,6 @@
 #include "cli/utf8_output.h"
 
-#include "search/wtf8.h"
+#include "text/wtf8.h"
 
 namespace pd::cli {
 

@@ -1,9 +1,9 @@
 #include "search/folded_search_text.h"
 
-#include "archive/json_fields.h"
-#include "archive/json_string.h"
-#include "search/simple_upper_case.h"
-#include "search/wtf8.h"
+#include "json/json_fields.h"
+#include "json/json_string.h"
+#include "text/simple_upper_case.h"
+#include "text/wtf8.h"
 
 #include <algorithm>
 #include <cstring>

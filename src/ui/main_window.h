@@ -2,7 +2,7 @@
 
 #include "archive/conversation_archive.h"
 #include "ui/open_file_dialog.h"
-#include "view/chat_node_data.h"
+#include "records/chat_node_data.h"
 #include "search/term_occurrences.h"
 #include "view/conversation_view.h"
 

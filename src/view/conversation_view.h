@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/json_document.h"
-#include "view/chat_node_data.h"
+#include "json/json_document.h"
+#include "records/chat_node_data.h"
 
 #include <QString>
 #include <QStringList>

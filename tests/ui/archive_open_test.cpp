@@ -1,7 +1,7 @@
 // The window opens an export archive as it opens the bare export; an archive
 // without one leaves the window in the failed-load state.
 #include "archive/conversation_archive.h"
-#include "archive/failure.h"
+#include "json/failure.h"
 #include "ui/entry_list_view.h"
 #include "ui/main_window.h"
 #include "view/conversation_view.h"

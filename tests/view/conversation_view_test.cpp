@@ -1,6 +1,6 @@
 #include "view/conversation_view.h"
 
-#include "archive/failure.h"
+#include "json/failure.h"
 
 #include "test_support.h"
 
