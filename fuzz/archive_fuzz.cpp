@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto& doc = archive->document();
     for (int i = 0; i < static_cast<int>(doc.rootCount()); ++i) {
-        const pd::ConversationView view = pd::ShowConversation(&doc, i);
+        const pd::ConversationView view = pd::BuildConversationView(&doc, i);
         for (const auto& node : view.nodes) (void)pd::NodeDetails(node.data);
     }
     if (archive->Search(QString()).size() != archive->records().size()) std::abort();

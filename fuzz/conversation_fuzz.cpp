@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto& doc = archive->document();
     for (int i = -1; i <= static_cast<int>(doc.rootCount()); ++i) {
-        const pd::ConversationView view = pd::ShowConversation(&doc, i);
+        const pd::ConversationView view = pd::BuildConversationView(&doc, i);
         (void)view.paneLines();
         for (const auto& node : view.nodes) (void)pd::SplitPaneLines(pd::NodeDetails(node.data));
         if (view.failed() && view.failure->isEmpty()) std::abort();

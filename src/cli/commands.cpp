@@ -57,7 +57,7 @@ void RunCommand(const CommandLine& line, Utf8Output& out) {
         case Command::Show:
         case Command::Tree:
         case Command::Details: {
-            const ConversationView view = ShowConversation(&archive->document(), line.index);
+            const ConversationView view = BuildConversationView(&archive->document(), line.index);
             if (line.command == Command::Show) WriteTranscript(view, out);
             if (line.command == Command::Tree) WriteTree(view, out);
             if (line.command == Command::Details) WriteDetails(view, out);

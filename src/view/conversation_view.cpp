@@ -56,7 +56,7 @@ void ConversationView::RaiseFailure() const {
     if (failure) throw Failure(*failure);
 }
 
-ConversationView ShowConversation(const JsonDocument* document, int index) {
+ConversationView BuildConversationView(const JsonDocument* document, int index) {
     ConversationView view;
     if (document == nullptr || !document->root().isArray()) {
         return Failed(std::move(view), QStringLiteral("JSON未読込です"));
