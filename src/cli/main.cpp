@@ -31,13 +31,15 @@ int main(int argc, char** argv) {
         std::fputs(pd::cli::UsageText(), stderr);
         return kExitUsage;
     }
-    if (line->command == pd::cli::Command::Help) {
-        std::fputs(pd::cli::UsageText(), stdout);
-        return 0;
-    }
-    if (line->command == pd::cli::Command::Version) {
-        std::fputs("parleydeck-cli " PARLEYDECK_VERSION "\n", stdout);
-        return 0;
+    switch (line->command->action) {
+        case pd::cli::Action::PrintHelp:
+            std::fputs(pd::cli::UsageText(), stdout);
+            return 0;
+        case pd::cli::Action::PrintVersion:
+            std::fputs("parleydeck-cli " PARLEYDECK_VERSION "\n", stdout);
+            return 0;
+        case pd::cli::Action::ReadFile:
+            break;
     }
 
     pd::cli::Utf8Output out(stdout);
