@@ -28,7 +28,6 @@ public:
     }
     // Sets the end; `newEnd` lies within the room of the last Reserve.
     void SetEnd(const char* newEnd) { size_ = static_cast<std::size_t>(newEnd - buf_.data()); }
-    void SetSize(std::size_t size) { size_ = size; }
 
 private:
     void Grow(std::size_t needed);
