@@ -1,8 +1,8 @@
 // Reads and parses one export file in this process and prints what it cost:
 // wall time, throughput, the document's memory and the process's peak memory.
 // Run it as a fresh process per measurement: `parse_bench FILE`.
-#include "archive/failure.h"
-#include "archive/json_document.h"
+#include "json/failure.h"
+#include "json/json_document.h"
 
 #include <sys/resource.h>
 

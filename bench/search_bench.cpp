@@ -3,8 +3,8 @@
 //   search_bench FILE [RUNS]
 #include "bench_timing.h"
 
-#include "archive/failure.h"
-#include "archive/json_document.h"
+#include "json/failure.h"
+#include "json/json_document.h"
 #include "search/search_index.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // conversation shown and a search. The member's text ends right before a
 // page that may not be touched; AddressSanitizer watches the rest.
 #include "archive/conversation_archive.h"
-#include "archive/failure.h"
+#include "json/failure.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto& doc = archive->document();
     for (int i = 0; i < static_cast<int>(doc.rootCount()); ++i) {
-        const pd::ConversationView view = pd::ShowConversation(&doc, i);
+        const pd::ConversationView view = pd::BuildConversationView(&doc, i);
         for (const auto& node : view.nodes) (void)pd::NodeDetails(node.data);
     }
     if (archive->Search(QString()).size() != archive->records().size()) std::abort();

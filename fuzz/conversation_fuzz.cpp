@@ -1,6 +1,6 @@
 // Load, show every conversation (transcript, tree, details), search.
 #include "archive/conversation_archive.h"
-#include "archive/failure.h"
+#include "json/failure.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 #include "view/pane_lines.h"
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto& doc = archive->document();
     for (int i = -1; i <= static_cast<int>(doc.rootCount()); ++i) {
-        const pd::ConversationView view = pd::ShowConversation(&doc, i);
+        const pd::ConversationView view = pd::BuildConversationView(&doc, i);
         (void)view.paneLines();
         for (const auto& node : view.nodes) (void)pd::SplitPaneLines(pd::NodeDetails(node.data));
         if (view.failed() && view.failure->isEmpty()) std::abort();

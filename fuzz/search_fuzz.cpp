@@ -6,14 +6,10 @@
 // Input: JSON bytes, then a 0xFF byte (never part of valid UTF-8), then the
 // term. After the 0xFF, a first byte that is even means the term is UTF-8;
 // odd means raw UTF-16LE code units, so lone surrogates can be tried too.
-#include "archive/failure.h"
-#include "archive/json_document.h"
-#include "search/contains_text.h"
-#include "search/folded_search_text.h"
+#include "json/failure.h"
+#include "json/json_document.h"
 #include "search/search_index.h"
-#include "search/search_text.h"
-#include "search/simple_upper_case.h"
-#include "search/wtf8.h"
+#include "search_reference.h"
 
 #include <QString>
 
@@ -35,12 +31,6 @@ QString TermOf(const std::uint8_t* data, std::size_t size) {
     return term;
 }
 
-std::u16string UpperCased(const QString& s) {
-    std::u16string out;
-    for (const QChar c : s) out.push_back(pd::SimpleUpperCase(c.unicode()));
-    return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,9 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    std::vector<std::uint32_t> listed;
-    for (std::size_t i = 0; i < doc->rootCount(); ++i)
-        if (doc->rootElement(i).isObject()) listed.push_back(static_cast<std::uint32_t>(i));
+    const std::vector<std::uint32_t> listed = pd::test::ListedPositions(*doc);
     const pd::SearchIndex index = pd::SearchIndex::Build(*doc, listed);
     if (index.conversationCount() != listed.size()) __builtin_trap();
 
@@ -66,11 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const pd::JsonValue conversation = doc->rootElement(listed[i]);
         const QString searchText = pd::BuildSearchText(conversation);
 
-        pd::GrowableBytes folded;
-        pd::AppendFoldedSearchText(conversation, folded);
-        std::u16string units;
-        pd::DecodeWtf8(std::string_view(folded.data(), folded.size()), units);
-        if (units != UpperCased(searchText)) __builtin_trap();
+        if (pd::test::FoldedIndexText(conversation) != pd::test::UpperCasedUnits(searchText)) __builtin_trap();
 
         if (pd::MatchesSearchTerm(searchText, term)) expected.push_back(static_cast<std::uint32_t>(i));
     }

@@ -4,8 +4,8 @@
 # term marked in its transcript.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$(nproc)" --target window_screenshot
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target window_screenshot
 sample=$(mktemp --suffix=.json)
 trap 'rm -f "$sample"' EXIT
 ../shared/tools/make-export --conversations 40 --seed 11 "$sample"

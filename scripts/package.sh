@@ -3,8 +3,8 @@
 #
 #   scripts/package.sh
 #
-# Builds in build/package (PARLEYDECK_PACKAGE_DIR overrides it), reusing it on
-# later runs, and prints the path of the .deb as its last line. Install it with
+# Builds with the package preset in build/package (PARLEYDECK_PACKAGE_DIR
+# overrides the folder), reusing it on later runs, and prints the path of the .deb as its last line. Install it with
 #   sudo apt-get install ./build/package/parleydeck_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +12,7 @@ cd "$(dirname "$0")/.."
 
 build_dir=${PARLEYDECK_PACKAGE_DIR:-build/package}
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-      -DPARLEYDECK_BUILD_TESTS=OFF -DPARLEYDECK_SANITIZE=OFF -DPARLEYDECK_BUILD_FUZZERS=OFF
+cmake --preset package -B "$build_dir"
 cmake --build "$build_dir" -j "$(nproc)"
 
 # Only this build's package may be reported, not one left from an older version.

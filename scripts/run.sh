@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$(nproc)" --target parleydeck
+cmake --preset release
+cmake --build --preset release -j "$(nproc)" --target parleydeck
 exec build/release/src/app/parleydeck

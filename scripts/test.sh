@@ -8,14 +8,18 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$jobs"
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+# Every include in src points down the layers (also a CTest test; here it
+# fails before anything is built).
+./scripts/check-layers.py
 
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPARLEYDECK_SANITIZE=ON
-cmake --build build/sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+# The builds are the presets in CMakePresets.json.
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
+
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
 
 # The Debian package, built in build/package, and what it holds.
 ./scripts/check-package.sh

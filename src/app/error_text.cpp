@@ -1,6 +1,6 @@
 #include "app/error_text.h"
 
-#include "archive/failure.h"
+#include "json/failure.h"
 
 namespace pd {
 

@@ -4,9 +4,6 @@ namespace pd {
 
 QString InstanceName(const QString& executablePath) {
     QString name = executablePath.mid(executablePath.lastIndexOf(u'/') + 1);
-#ifdef Q_OS_WIN
-    name = name.mid(name.lastIndexOf(u'\\') + 1);
-#endif
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot >= 0) name.truncate(dot);
     for (QChar& c : name) c = c.toLower();

@@ -1,7 +1,7 @@
 #include "app/startup_config.h"
 
-#include "archive/failure.h"
-#include "archive/utf8_validation.h"
+#include "json/failure.h"
+#include "text/utf8_validation.h"
 
 #include <QFile>
 #include <QFileInfo>

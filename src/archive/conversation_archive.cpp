@@ -1,6 +1,6 @@
 #include "archive/conversation_archive.h"
 
-#include "archive/failure.h"
+#include "json/failure.h"
 
 #include <cstdint>
 #include <utility>

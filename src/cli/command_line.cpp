@@ -1,10 +1,12 @@
 #include "cli/command_line.h"
 
-#include "archive/utf8_text.h"
+#include "text/utf8_text.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <climits>
+#include <string>
 #include <string_view>
 
 namespace pd::cli {
@@ -40,52 +42,57 @@ std::optional<int> ParseIndex(std::string_view text) {
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv) {
     if (argc < 2) return std::nullopt;
     const std::string_view name = argv[1];
-    const int operands = argc - 2;
+    const CommandEntry* command = nullptr;
+    for (const CommandEntry& entry : Commands())
+        if (entry.name == name) command = &entry;
+    if (!command) return std::nullopt;
+
+    const bool takesFile = command->action == Action::ReadFile;
+    const int operands = (takesFile ? 1 : 0) + (command->operand == Operand::None ? 0 : 1);
+    if (argc - 2 != operands) return std::nullopt;
+
     CommandLine line;
-
-    if (name == "--help" || name == "--version") {
-        if (operands != 0) return std::nullopt;
-        line.command = name == "--help" ? Command::Help : Command::Version;
-        return line;
-    }
-
-    if (name == "list") {
-        if (operands != 1) return std::nullopt;
-        line.command = Command::List;
-    } else if (name == "search") {
-        if (operands != 2) return std::nullopt;
-        line.command = Command::Search;
-        line.term = Utf8Text(argv[3]);
-    } else if (name == "show" || name == "tree" || name == "details") {
-        if (operands != 2) return std::nullopt;
-        line.command = name == "show" ? Command::Show : name == "tree" ? Command::Tree : Command::Details;
+    line.command = command;
+    if (command->operand == Operand::Term) line.term = Utf8Text(argv[3]);
+    if (command->operand == Operand::Index) {
         const std::optional<int> index = ParseIndex(argv[3]);
         if (!index) return std::nullopt;
         line.index = *index;
-    } else {
-        return std::nullopt;
     }
-    line.file = QFile::decodeName(argv[2]);
+    if (takesFile) line.file = QFile::decodeName(argv[2]);
     return line;
 }
 
 const char* UsageText() {
-    return "Usage: parleydeck-cli COMMAND [ARGUMENTS]\n"
-           "Prints what the viewer shows for a JSON export of chat conversations.\n"
-           "FILE is the export, or the zip archive that holds it as conversations.json.\n"
-           "\n"
-           "Commands:\n"
-           "  list FILE            the conversation list: index, a tab, the entry text\n"
-           "  show FILE INDEX      the transcript of the conversation at position INDEX\n"
-           "                       of the root array\n"
-           "  tree FILE INDEX      the title's caption, then each message's caption\n"
-           "                       behind two spaces\n"
-           "  details FILE INDEX   for each message, the lines shown when it is\n"
-           "                       selected, then a line <<<>>>\n"
-           "  search FILE TERM     the list narrowed to the conversations that hold TERM\n"
-           "                       (letter case ignored)\n"
-           "  --help               this text\n"
-           "  --version            the version\n";
+    // Built once from the command table: a synopsis column, then the
+    // command's lines, the later ones under the first.
+    static const std::string text = [] {
+        constexpr std::size_t kColumn = 21;
+        std::string out = "Usage: parleydeck-cli COMMAND [ARGUMENTS]\n"
+                          "Prints what the viewer shows for a JSON export of chat conversations.\n"
+                          "FILE is the export, or the zip archive that holds it as conversations.json.\n"
+                          "\n"
+                          "Commands:\n";
+        for (const CommandEntry& entry : Commands()) {
+            std::string synopsis(entry.name);
+            if (entry.action == Action::ReadFile) synopsis += " FILE";
+            if (entry.operand == Operand::Index) synopsis += " INDEX";
+            if (entry.operand == Operand::Term) synopsis += " TERM";
+            synopsis.resize(std::max(kColumn, synopsis.size() + 1), ' ');
+            std::string_view help = entry.help;
+            bool first = true;
+            while (!help.empty()) {
+                const std::size_t end = help.find('\n') + 1;
+                out += "  ";
+                out += first ? synopsis : std::string(kColumn, ' ');
+                out += help.substr(0, end);
+                help.remove_prefix(end);
+                first = false;
+            }
+        }
+        return out;
+    }();
+    return text.c_str();
 }
 
 }  // namespace pd::cli

@@ -3,17 +3,43 @@
 #include <QString>
 
 #include <optional>
+#include <span>
+#include <string_view>
+
+namespace pd {
+class ConversationArchive;
+}
 
 namespace pd::cli {
 
-enum class Command { List, Show, Tree, Details, Search, Help, Version };
+class Utf8Output;
+struct CommandLine;
+
+// What a command does once its arguments are read.
+enum class Action { PrintHelp, PrintVersion, ReadFile };
+
+// What follows FILE on the command line.
+enum class Operand { None, Index, Term };
+
+// One command of the tool: how it is called, what --help says of it and,
+// for the commands that read a file, what runs.
+struct CommandEntry {
+    std::string_view name;
+    Action action;
+    Operand operand;
+    std::string_view help;  // its --help lines after the synopsis, each ended by "\n"
+    void (*run)(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out);
+};
+
+// Every command, in the order --help lists them.
+std::span<const CommandEntry> Commands();
 
 // One call of the tool, as its arguments ask for it.
 struct CommandLine {
-    Command command = Command::Help;
+    const CommandEntry* command = nullptr;
     QString file;
-    int index = -1;  // Show, Tree, Details; an integer outside int's range stays out of range as -1
-    QString term;    // Search
+    int index = -1;  // Operand::Index; an integer outside int's range stays out of range as -1
+    QString term;    // Operand::Term
 };
 
 // None for a usage error: an unknown command, a wrong number of arguments,

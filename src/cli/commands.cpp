@@ -1,10 +1,12 @@
 #include "cli/commands.h"
 
 #include "archive/conversation_archive.h"
-#include "archive/conversation_data.h"
+#include "records/conversation_data.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,48 +28,68 @@ void WriteAdditions(const QStringList& additions, Utf8Output& out) {
     for (const QString& addition : additions) out.WriteLines(addition);
 }
 
-void WriteTranscript(const ConversationView& view, Utf8Output& out) {
+void RunList(const ConversationArchive& archive, const CommandLine&, Utf8Output& out) {
+    WriteEntries(archive.records(), out);
+}
+
+void RunSearch(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
+    WriteEntries(archive.Search(line.term), out);
+}
+
+// The view commands write what they can, then raise the view's failure.
+void RunShow(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
+    const ConversationView view = BuildConversationView(&archive.document(), line.index);
     WriteAdditions(view.memoAdditions, out);
+    view.RaiseFailure();
 }
 
-void WriteTree(const ConversationView& view, Utf8Output& out) {
-    if (!view.hasTopNode) return;
-    out.WriteLines(view.topCaption);
-    for (const MessageNode& node : view.nodes) out.WriteLines(QStringLiteral("  ") + node.caption);
+void RunTree(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
+    const ConversationView view = BuildConversationView(&archive.document(), line.index);
+    if (view.hasTopNode) {
+        out.WriteLines(view.topCaption);
+        for (const MessageNode& node : view.nodes) out.WriteLines(QStringLiteral("  ") + node.caption);
+    }
+    view.RaiseFailure();
 }
 
-void WriteDetails(const ConversationView& view, Utf8Output& out) {
+void RunDetails(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
+    const ConversationView view = BuildConversationView(&archive.document(), line.index);
     for (const MessageNode& node : view.nodes) {
         WriteAdditions(NodeDetails(node.data), out);
         out.WriteRaw("<<<>>>\n");
     }
+    view.RaiseFailure();
 }
+
+constexpr CommandEntry kCommands[] = {
+    {"list", Action::ReadFile, Operand::None, "the conversation list: index, a tab, the entry text\n", RunList},
+    {"show", Action::ReadFile, Operand::Index,
+     "the transcript of the conversation at position INDEX\n"
+     "of the root array\n",
+     RunShow},
+    {"tree", Action::ReadFile, Operand::Index,
+     "the title's caption, then each message's caption\n"
+     "behind two spaces\n",
+     RunTree},
+    {"details", Action::ReadFile, Operand::Index,
+     "for each message, the lines shown when it is\n"
+     "selected, then a line <<<>>>\n",
+     RunDetails},
+    {"search", Action::ReadFile, Operand::Term,
+     "the list narrowed to the conversations that hold TERM\n"
+     "(letter case ignored)\n",
+     RunSearch},
+    {"--help", Action::PrintHelp, Operand::None, "this text\n", nullptr},
+    {"--version", Action::PrintVersion, Operand::None, "the version\n", nullptr},
+};
 
 }  // namespace
 
+std::span<const CommandEntry> Commands() { return kCommands; }
+
 void RunCommand(const CommandLine& line, Utf8Output& out) {
     const std::unique_ptr<ConversationArchive> archive = ConversationArchive::Load(line.file);
-    switch (line.command) {
-        case Command::List:
-            WriteEntries(archive->records(), out);
-            return;
-        case Command::Search:
-            WriteEntries(archive->Search(line.term), out);
-            return;
-        case Command::Show:
-        case Command::Tree:
-        case Command::Details: {
-            const ConversationView view = ShowConversation(&archive->document(), line.index);
-            if (line.command == Command::Show) WriteTranscript(view, out);
-            if (line.command == Command::Tree) WriteTree(view, out);
-            if (line.command == Command::Details) WriteDetails(view, out);
-            view.RaiseFailure();
-            return;
-        }
-        case Command::Help:
-        case Command::Version:
-            return;
-    }
+    line.command->run(*archive, line, out);
 }
 
 }  // namespace pd::cli

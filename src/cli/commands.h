@@ -5,8 +5,8 @@
 
 namespace pd::cli {
 
-// Runs one of the commands that read a file and writes what the viewer would
-// show to `out`. Throws the archive's failures (FileOpenError, EncodingError,
+// Loads the file and runs the command's entry (one that reads a file),
+// writing what the viewer would show to `out`. Throws the archive's failures (FileOpenError, EncodingError,
 // Failure) after writing whatever the pane holds when they are raised.
 void RunCommand(const CommandLine& line, Utf8Output& out);
 

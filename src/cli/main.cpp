@@ -1,7 +1,7 @@
 // parleydeck-cli: prints what the viewer shows for an export file, for
 // scripts and for checking the viewer's output.
 
-#include "archive/failure.h"
+#include "json/failure.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/utf8_output.h"
@@ -31,13 +31,15 @@ int main(int argc, char** argv) {
         std::fputs(pd::cli::UsageText(), stderr);
         return kExitUsage;
     }
-    if (line->command == pd::cli::Command::Help) {
-        std::fputs(pd::cli::UsageText(), stdout);
-        return 0;
-    }
-    if (line->command == pd::cli::Command::Version) {
-        std::fputs("parleydeck-cli " PARLEYDECK_VERSION "\n", stdout);
-        return 0;
+    switch (line->command->action) {
+        case pd::cli::Action::PrintHelp:
+            std::fputs(pd::cli::UsageText(), stdout);
+            return 0;
+        case pd::cli::Action::PrintVersion:
+            std::fputs("parleydeck-cli " PARLEYDECK_VERSION "\n", stdout);
+            return 0;
+        case pd::cli::Action::ReadFile:
+            break;
     }
 
     pd::cli::Utf8Output out(stdout);

@@ -1,7 +1,7 @@
 #include "cli/utf8_output.h"
 
-#include "archive/line_breaks.h"
-#include "search/wtf8.h"
+#include "text/line_breaks.h"
+#include "text/wtf8.h"
 
 namespace pd::cli {
 

@@ -1,12 +1,12 @@
 #include "search/folded_search_text.h"
 
-#include "archive/json_fields.h"
-#include "archive/json_string.h"
-#include "archive/line_breaks.h"
-#include "archive/simd_bytes.h"
-#include "archive/utf8_text.h"
-#include "search/simple_upper_case.h"
-#include "search/wtf8.h"
+#include "json/json_fields.h"
+#include "json/json_string.h"
+#include "text/line_breaks.h"
+#include "text/simd_bytes.h"
+#include "text/utf8_text.h"
+#include "text/simple_upper_case.h"
+#include "text/wtf8.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "search/search_index.h"
 
-#include "archive/json_fields.h"
-#include "search/byte_search.h"
+#include "json/json_fields.h"
+#include "text/byte_search.h"
 #include "search/folded_search_text.h"
-#include "search/simple_upper_case.h"
-#include "search/wtf8.h"
+#include "text/simple_upper_case.h"
+#include "text/wtf8.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/json_document.h"
-#include "search/growable_bytes.h"
+#include "json/json_document.h"
+#include "text/growable_bytes.h"
 
 #include <QStringView>
 
@@ -14,7 +14,8 @@ namespace pd {
 
 // The search text of every listed conversation, prepared once per load so that
 // a search is a scan over it. Find gives exactly the hits that
-// ContainsText(BuildSearchText(conversation), term) gives.
+// ContainsText(BuildSearchText(conversation), term) gives. That plain
+// reference lives with the tests (tests/support/search_text.h, contains_text.h).
 class SearchIndex {
 public:
     SearchIndex() = default;

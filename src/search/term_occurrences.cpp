@@ -1,6 +1,6 @@
 #include "search/term_occurrences.h"
 
-#include "search/simple_upper_case.h"
+#include "text/simple_upper_case.h"
 
 namespace pd {
 

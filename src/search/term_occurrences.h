@@ -17,7 +17,8 @@ struct TextSpan {
 
 // Finds a search term in texts under the search's own comparison: both sides
 // upper-cased unit by unit (SimpleUpperCase), then compared as plain units,
-// exactly as ContainsText decides a hit. The term is folded once.
+// exactly as ContainsText decides a hit (tests/support/contains_text.h, the
+// readable reference). The term is folded once.
 class TermOccurrences {
 public:
     explicit TermOccurrences(QStringView term);

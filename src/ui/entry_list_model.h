@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/conversation_data.h"
+#include "records/conversation_data.h"
 
 #include <QAbstractListModel>
 

@@ -2,7 +2,7 @@
 
 #include "archive/conversation_archive.h"
 #include "ui/open_file_dialog.h"
-#include "view/chat_node_data.h"
+#include "records/chat_node_data.h"
 #include "search/term_occurrences.h"
 #include "view/conversation_view.h"
 
@@ -68,10 +68,14 @@ private:
     void Button4Click();
     void ListBox1Click();
     void TreeView1Change();
+    // Empty: kept so that closeEvent asks, then closes, in the form's order;
+    // nothing is refused.
     void FormCloseQuery(bool& canClose);
+    // Empty: kept as the form's last step on close; nothing is saved.
     void FormClose();
 
     // Controls; Qt's parent chain owns them.
+    // Hidden and never written: kept so the form holds every control it names.
     QPlainTextEdit* memoLog = nullptr;
     QWidget* Panel1 = nullptr;
     EntryListView* ListBox1 = nullptr;

@@ -1,11 +1,11 @@
 #include "view/conversation_view.h"
 
-#include "archive/conversation_data.h"
-#include "archive/failure.h"
-#include "archive/json_fields.h"
-#include "archive/unix_time.h"
-#include "view/branch_walk.h"
-#include "view/mapping_index.h"
+#include "records/conversation_data.h"
+#include "json/failure.h"
+#include "json/json_fields.h"
+#include "json/unix_time.h"
+#include "records/branch_walk.h"
+#include "records/mapping_index.h"
 #include "view/pane_lines.h"
 #include "view/tree_captions.h"
 
@@ -56,7 +56,7 @@ void ConversationView::RaiseFailure() const {
     if (failure) throw Failure(*failure);
 }
 
-ConversationView ShowConversation(const JsonDocument* document, int index) {
+ConversationView BuildConversationView(const JsonDocument* document, int index) {
     ConversationView view;
     if (document == nullptr || !document->root().isArray()) {
         return Failed(std::move(view), QStringLiteral("JSON未読込です"));

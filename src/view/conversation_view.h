@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/json_document.h"
-#include "view/chat_node_data.h"
+#include "json/json_document.h"
+#include "records/chat_node_data.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +45,6 @@ struct ConversationView {
 // "JSON未読込です" (no document, or its root is no array),
 // "会話インデックス範囲外です", "会話オブジェクト取得失敗" (all with empty
 // views) and "mapping がありません" (after the six header lines).
-ConversationView ShowConversation(const JsonDocument* document, int index);
+ConversationView BuildConversationView(const JsonDocument* document, int index);
 
 }  // namespace pd

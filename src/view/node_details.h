@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/chat_node_data.h"
+#include "records/chat_node_data.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/line_breaks.h"
+#include "text/line_breaks.h"
 
 #include <QStringList>
 #include <QStringView>

@@ -1,6 +1,6 @@
 #include "view/transcript_hits.h"
 
-#include "archive/json_fields.h"
+#include "json/json_fields.h"
 #include "view/pane_lines.h"
 
 namespace pd {

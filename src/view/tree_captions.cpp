@@ -1,6 +1,6 @@
 #include "view/tree_captions.h"
 
-#include "archive/conversation_data.h"
+#include "records/conversation_data.h"
 
 namespace pd {
 

@@ -1,6 +1,6 @@
 #include "app/startup_config.h"
 
-#include "archive/failure.h"
+#include "json/failure.h"
 
 #include <QDir>
 #include <QFile>

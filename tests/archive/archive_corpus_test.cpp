@@ -3,8 +3,8 @@
 // message about the archive; anything else the fuzzer kept must load or fail
 // with a message, and never crash.
 #include "archive/conversation_archive.h"
-#include "archive/failure.h"
-#include "archive/json_document.h"
+#include "json/failure.h"
+#include "json/json_document.h"
 
 #include <QDir>
 #include <QFile>

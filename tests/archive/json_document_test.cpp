@@ -1,5 +1,5 @@
-#include "archive/failure.h"
-#include "archive/json_document.h"
+#include "json/failure.h"
+#include "json/json_document.h"
 
 #include <gtest/gtest.h>
 

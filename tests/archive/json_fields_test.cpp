@@ -1,5 +1,5 @@
-#include "archive/json_document.h"
-#include "archive/json_fields.h"
+#include "json/json_document.h"
+#include "json/json_fields.h"
 
 #include <gtest/gtest.h>
 

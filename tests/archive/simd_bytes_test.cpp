@@ -1,4 +1,4 @@
-#include "archive/simd_bytes.h"
+#include "text/simd_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "archive/unix_time.h"
+#include "json/unix_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "search/byte_search.h"
+#include "text/byte_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "search/contains_text.h"
+#include "contains_text.h"
 
-#include "search/simple_upper_case.h"
-#include "search_test_support.h"
+#include "text/simple_upper_case.h"
+#include "search_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "search/folded_search_text.h"
 
-#include "search_test_support.h"
+#include "search_reference.h"
 
 #include <gtest/gtest.h>
 

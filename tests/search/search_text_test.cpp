@@ -1,6 +1,6 @@
-#include "search/search_text.h"
+#include "search_text.h"
 
-#include "search_test_support.h"
+#include "search_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "search/term_occurrences.h"
 
-#include "search/contains_text.h"
+#include "contains_text.h"
 
 #include <QString>
 

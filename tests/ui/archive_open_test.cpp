@@ -1,7 +1,7 @@
 // The window opens an export archive as it opens the bare export; an archive
 // without one leaves the window in the failed-load state.
 #include "archive/conversation_archive.h"
-#include "archive/failure.h"
+#include "json/failure.h"
 #include "ui/entry_list_view.h"
 #include "ui/main_window.h"
 #include "view/conversation_view.h"
@@ -55,7 +55,7 @@ TEST(WindowArchive, LoadConversationFileOpensAnArchiveLikeItsExport) {
         EXPECT_EQ(list->model()->index(i, 0).data().toString(),
                   pd::EntryText(bare->records()[static_cast<std::size_t>(i)]));
     EXPECT_EQ(memo->toPlainText().split(u'\n'),
-              pd::ShowConversation(&bare->document(), bare->records().front().Index).paneLines());
+              pd::BuildConversationView(&bare->document(), bare->records().front().Index).paneLines());
     EXPECT_EQ(form.FileName(), good);
 
     try {

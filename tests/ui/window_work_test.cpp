@@ -3,7 +3,7 @@
 // and tested in the core; here the core's answer must arrive in the right
 // control, and the window must be in the right state after each step.
 #include "archive/conversation_archive.h"
-#include "archive/failure.h"
+#include "json/failure.h"
 #include "ui/entry_list_view.h"
 #include "ui/guarded_handler.h"
 #include "ui/main_window.h"
@@ -137,7 +137,7 @@ protected:
 
     // The views must hold exactly what the core computes for the conversation.
     void ExpectShown(const pd::JsonDocument& doc, int index) const {
-        const pd::ConversationView view = pd::ShowConversation(&doc, index);
+        const pd::ConversationView view = pd::BuildConversationView(&doc, index);
         EXPECT_EQ(MemoLines(), view.paneLines()) << "conversation " << index;
         ASSERT_EQ(tree->topLevelItemCount(), 1);
         const QTreeWidgetItem* top = tree->topLevelItem(0);
@@ -247,7 +247,7 @@ TEST_F(WindowWorkTest, FailuresReachTheErrorBoxAndTheWindowGoesOn) {
     EXPECT_EQ(box.messages[1], QStringLiteral("mapping がありません"));
     const auto archive = pd::ConversationArchive::Load(DataFile("edge-cases.json"));
     EXPECT_EQ(list->model()->rowCount(), static_cast<int>(archive->records().size()));
-    EXPECT_EQ(MemoLines(), pd::ShowConversation(&archive->document(), 0).paneLines());
+    EXPECT_EQ(MemoLines(), pd::BuildConversationView(&archive->document(), 0).paneLines());
     EXPECT_EQ(MemoLines().size(), 6);  // the header lines stay
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     EXPECT_EQ(form->FileName(), DataFile("edge-cases.json"));
@@ -349,7 +349,7 @@ TEST_F(WindowWorkTest, SearchHitsAreMarkedInTheTranscriptUntilCleared) {
     ASSERT_EQ(list->model()->rowCount(), 2);
 
     // Both spellings of the word; the text stays as shown.
-    const pd::ConversationView view = pd::ShowConversation(&archive->document(), 0);
+    const pd::ConversationView view = pd::BuildConversationView(&archive->document(), 0);
     EXPECT_EQ(MemoLines(), view.paneLines());
     const std::vector<pd::TextSpan> hits = pd::TranscriptHits(view, u"needle");
     ASSERT_EQ(hits.size(), 3u);
@@ -383,7 +383,7 @@ TEST_F(WindowWorkTest, SelectingANodeShowsItsDetailsAndTheTopNodeChangesNothing)
     QTreeWidgetItem* top = tree->topLevelItem(0);
     ASSERT_GE(top->childCount(), 2);
     const auto archive = pd::ConversationArchive::Load(DataFile("sample-small.json"));
-    const pd::ConversationView view = pd::ShowConversation(&archive->document(), archive->records()[0].Index);
+    const pd::ConversationView view = pd::BuildConversationView(&archive->document(), archive->records()[0].Index);
 
     tree->setCurrentItem(top->child(1));
     EXPECT_EQ(MemoLines(), pd::SplitPaneLines(pd::NodeDetails(view.nodes[1].data)));

@@ -1,4 +1,4 @@
-#include "view/chat_node_data.h"
+#include "records/chat_node_data.h"
 
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
-#include "archive/conversation_data.h"
+#include "records/conversation_data.h"
 
 #include "test_support.h"
 

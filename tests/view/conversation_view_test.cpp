@@ -1,6 +1,6 @@
 #include "view/conversation_view.h"
 
-#include "archive/failure.h"
+#include "json/failure.h"
 
 #include "test_support.h"
 
@@ -71,7 +71,7 @@ struct TranscriptCase {
 
 void PrintTo(const TranscriptCase& row, std::ostream* os) { *os << row.name; }
 
-class ShowConversationTest : public ::testing::TestWithParam<TranscriptCase> {
+class BuildConversationViewTest : public ::testing::TestWithParam<TranscriptCase> {
 protected:
     static void SetUpTestSuite() { doc_ = JsonDocument::fromBytes(kConversations).release(); }
     static void TearDownTestSuite() {
@@ -81,11 +81,11 @@ protected:
     static JsonDocument* doc_;
 };
 
-JsonDocument* ShowConversationTest::doc_ = nullptr;
+JsonDocument* BuildConversationViewTest::doc_ = nullptr;
 
-TEST_P(ShowConversationTest, FillsTheViews) {
+TEST_P(BuildConversationViewTest, FillsTheViews) {
     const TranscriptCase& c = GetParam();
-    const ConversationView view = ShowConversation(doc_, c.index);
+    const ConversationView view = BuildConversationView(doc_, c.index);
     EXPECT_EQ(view.failure, c.failure);
     EXPECT_EQ(view.memoAdditions, c.memo);
     EXPECT_EQ(view.hasTopNode, c.topCaption.has_value());
@@ -133,10 +133,10 @@ const TranscriptCase kTranscriptCases[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShowConversationTest, ::testing::ValuesIn(kTranscriptCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, BuildConversationViewTest, ::testing::ValuesIn(kTranscriptCases), test::CaseName());
 
-TEST_F(ShowConversationTest, NodesCarryTheirRecords) {
-    const ConversationView view = ShowConversation(doc_, 2);
+TEST_F(BuildConversationViewTest, NodesCarryTheirRecords) {
+    const ConversationView view = BuildConversationView(doc_, 2);
     ASSERT_EQ(view.nodes.size(), 2u);
     EXPECT_EQ(view.nodes[0].data.Id, u"mid"_s);
     EXPECT_EQ(view.nodes[0].data.ParentId, u"first"_s);
@@ -145,29 +145,29 @@ TEST_F(ShowConversationTest, NodesCarryTheirRecords) {
     EXPECT_EQ(view.nodes[1].data.Text, u"answer"_s);
 }
 
-TEST_F(ShowConversationTest, PaneLinesSplitTheMessageText) {
-    const QStringList lines = ShowConversation(doc_, 2).paneLines();
+TEST_F(BuildConversationViewTest, PaneLinesSplitTheMessageText) {
+    const QStringList lines = BuildConversationView(doc_, 2).paneLines();
     ASSERT_EQ(lines.size(), 6 + 7 + 6);
     EXPECT_EQ(lines[10], u"question"_s);
     EXPECT_EQ(lines[11], u"second line"_s);
     EXPECT_EQ(lines[12], QString());
 }
 
-TEST_F(ShowConversationTest, RaiseFailureThrowsTheMessage) {
+TEST_F(BuildConversationViewTest, RaiseFailureThrowsTheMessage) {
     try {
-        ShowConversation(doc_, 1).RaiseFailure();
+        BuildConversationView(doc_, 1).RaiseFailure();
         FAIL() << "no exception";
     } catch (const Failure& e) {
         EXPECT_EQ(e.message(), u"mapping がありません"_s);
     }
-    EXPECT_NO_THROW(ShowConversation(doc_, 2).RaiseFailure());
+    EXPECT_NO_THROW(BuildConversationView(doc_, 2).RaiseFailure());
 }
 
-TEST(ShowConversation, NothingLoaded) {
+TEST(BuildConversationView, NothingLoaded) {
     const auto objectRoot = JsonDocument::fromBytes(R"({"a":[]})");
     const JsonDocument* documents[] = {nullptr, objectRoot.get()};
     for (const JsonDocument* doc : documents) {
-        const ConversationView view = ShowConversation(doc, 0);
+        const ConversationView view = BuildConversationView(doc, 0);
         EXPECT_EQ(view.failure, u"JSON未読込です"_s);
         EXPECT_TRUE(view.memoAdditions.isEmpty());
         EXPECT_FALSE(view.hasTopNode);
@@ -175,7 +175,7 @@ TEST(ShowConversation, NothingLoaded) {
     }
 }
 
-TEST(ShowConversation, LongParentChainIsWalkedToItsEnd) {
+TEST(BuildConversationView, LongParentChainIsWalkedToItsEnd) {
     // A chain of 20000 nodes listed newest first: each lookup must not scan the mapping.
     constexpr int kNodes = 20000;
     std::string json = R"([{"current_node":"n)";
@@ -190,7 +190,7 @@ TEST(ShowConversation, LongParentChainIsWalkedToItsEnd) {
     }
     json += "}}]";
     const auto doc = JsonDocument::fromBytes(json);
-    const ConversationView view = ShowConversation(doc.get(), 0);
+    const ConversationView view = BuildConversationView(doc.get(), 0);
     ASSERT_EQ(view.nodes.size(), static_cast<std::size_t>(kNodes));
     EXPECT_EQ(view.nodes.front().caption, u"[user] 0"_s);
     EXPECT_EQ(view.nodes.back().caption, u"[user] 19999"_s);
@@ -198,7 +198,7 @@ TEST(ShowConversation, LongParentChainIsWalkedToItsEnd) {
 
 // Damaged copies of the fixture: whatever parses must show without a crash,
 // a hang or a message of its own.
-TEST(ShowConversation, SurvivesDamagedDocuments) {
+TEST(BuildConversationView, SurvivesDamagedDocuments) {
     const QString messages[] = {u"会話オブジェクト取得失敗"_s, u"mapping がありません"_s};
     const char replacements[] = {'"', '{', '}', '[', ']', ',', ':', 'a', 'n', '0', ' '};
     std::mt19937 random(7);
@@ -216,7 +216,7 @@ TEST(ShowConversation, SurvivesDamagedDocuments) {
         }
         ++parsed;
         for (int i = 0; i < static_cast<int>(doc->rootCount()); ++i) {
-            const ConversationView view = ShowConversation(doc.get(), i);
+            const ConversationView view = BuildConversationView(doc.get(), i);
             if (view.failure) {
                 EXPECT_TRUE(*view.failure == messages[0] || *view.failure == messages[1]) << damaged;
             }

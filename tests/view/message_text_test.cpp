@@ -1,4 +1,4 @@
-#include "view/message_text.h"
+#include "records/message_text.h"
 
 #include "test_support.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/json_document.h"
+#include "json_helpers.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,8 +27,6 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace pd::test {
-
-inline std::unique_ptr<JsonDocument> Parse(std::string_view json) { return JsonDocument::fromBytes(json); }
 
 // Names a parameterised case after the `name` member of its row.
 struct CaseName {

@@ -48,7 +48,7 @@ std::vector<LineHit> OnLines(const QStringList& lines, const std::vector<TextSpa
 
 TEST(TranscriptHits, MarksTheTermInTheShownMessageTextsOnly) {
     const auto doc = test::Parse(kConversations);
-    const ConversationView view = ShowConversation(doc.get(), 0);
+    const ConversationView view = BuildConversationView(doc.get(), 0);
     const QStringList lines = view.paneLines();
     ASSERT_EQ(lines[11], QStringLiteral("An answer line: ANSWER"));
     ASSERT_EQ(lines[17], QStringLiteral("answer"));
@@ -62,10 +62,10 @@ TEST(TranscriptHits, MarksTheTermInTheShownMessageTextsOnly) {
 
 TEST(TranscriptHits, NothingWhenTheHitLiesElsewhereOrTheTermIsBlank) {
     const auto doc = test::Parse(kConversations);
-    const ConversationView titleOnly = ShowConversation(doc.get(), 1);
+    const ConversationView titleOnly = BuildConversationView(doc.get(), 1);
     EXPECT_TRUE(TranscriptHits(titleOnly, u"answer").empty());  // in its title and off the branch only
 
-    const ConversationView shown = ShowConversation(doc.get(), 0);
+    const ConversationView shown = BuildConversationView(doc.get(), 0);
     for (const char16_t* blank : {u"", u"  ", u"\t"}) EXPECT_TRUE(TranscriptHits(shown, blank).empty());
     EXPECT_EQ(TranscriptHits(shown, u" line").size(), 1u);  // leading spaces count when there is more
 }

@@ -1,0 +1,413 @@
+#include "json/json_document.h"
+
+#include "json/failure.h"
+#include "text/simd_bytes.h"
+#include "text/utf8_validation.h"
+#include "json/zip_member_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <future>
+
+namespace pd {
+
+namespace {
+
+// Zero bytes after the text. The scanners read ahead in 16-byte steps and
+// compare literals without checking the length first; a zero byte is never
+// part of a token, so every scan stops in the padding at the latest.
+constexpr std::size_t kPadding = 64;
+
+inline bool IsWhitespace(unsigned char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool IsHex(unsigned char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+[[noreturn]] void FailParse() { throw JsonParseError(); }
+
+// p is just after the opening quote. Returns the closing quote; `plain` tells
+// whether the string holds neither an escape nor a raw control character.
+inline const unsigned char* ScanString(const unsigned char* p, const unsigned char* end, bool& plain) {
+    plain = true;
+    for (;;) {
+        const unsigned mask = simd::Native16::StringStops(p);
+        if (mask == 0) {
+            p += simd::Native16::kWidth;
+            continue;
+        }
+        p += __builtin_ctz(mask);
+        if (p >= end) FailParse();  // ran into the padding: the string never closes
+        const unsigned char c = *p;
+        if (c == '"') return p;
+        plain = false;
+        if (c == '\\') {
+            switch (p[1]) {
+                case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+                    p += 2;
+                    break;
+                case 'u':
+                    if (!IsHex(p[2]) || !IsHex(p[3]) || !IsHex(p[4]) || !IsHex(p[5])) FailParse();
+                    p += 6;
+                    break;
+                default:
+                    FailParse();
+            }
+            if (p > end) FailParse();
+        } else {
+            ++p;  // raw control characters are accepted
+        }
+    }
+}
+
+inline const unsigned char* ScanNumber(const unsigned char* p) {
+    if (*p == '-') ++p;
+    if (*p == '0') {
+        ++p;
+    } else if (IsDigit(*p)) {
+        while (IsDigit(*p)) ++p;
+    } else {
+        FailParse();
+    }
+    if (*p == '.') {
+        ++p;
+        if (!IsDigit(*p)) FailParse();
+        while (IsDigit(*p)) ++p;
+    }
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        if (*p == '+' || *p == '-') ++p;
+        if (!IsDigit(*p)) FailParse();
+        while (IsDigit(*p)) ++p;
+    }
+    return p;
+}
+
+struct OpenFile {
+    int fd = -1;
+    ~OpenFile() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// A folder, a device or a socket holds no export, and reading a device such
+// as /dev/zero would never end: they are refused before they are read.
+void RefuseNonFile(const QString& path, mode_t mode) {
+    if (S_ISDIR(mode)) throw FileOpenError(path, ErrnoText(EISDIR));
+    if (S_ISCHR(mode)) throw FileOpenError(path, QStringLiteral("Is a character device, not a file"));
+    if (S_ISBLK(mode)) throw FileOpenError(path, QStringLiteral("Is a block device, not a file"));
+    if (S_ISSOCK(mode)) throw FileOpenError(path, QStringLiteral("Is a socket, not a file"));
+}
+
+// Checks a text's encoding, which is independent of its syntax: on a second
+// core while this one parses when the text is large enough to pay for a
+// thread, else at once.
+class EncodingCheck {
+public:
+    EncodingCheck(const char* text, std::size_t size) {
+        if (size >= (std::size_t{1} << 20)) {
+            pending_ = std::async(std::launch::async, FindInvalidUtf8, text, size);
+        } else {
+            Report(FindInvalidUtf8(text, size));
+        }
+    }
+    EncodingCheck(const EncodingCheck&) = delete;
+    EncodingCheck& operator=(const EncodingCheck&) = delete;
+    ~EncodingCheck() { abandon(); }
+
+    // Waits for the check; throws EncodingError when the text is not UTF-8.
+    void finish() {
+        if (pending_.valid()) Report(pending_.get());
+    }
+    // Waits for the check and drops its result.
+    void abandon() noexcept {
+        if (pending_.valid()) pending_.wait();
+    }
+
+private:
+    static void Report(std::optional<std::size_t> invalidAt) {
+        if (invalidAt) throw EncodingError(static_cast<qint64>(*invalidAt));
+    }
+
+    std::future<std::optional<std::size_t>> pending_;
+};
+
+}  // namespace
+
+JsonDocument::~JsonDocument() = default;
+
+std::unique_ptr<JsonDocument> JsonDocument::fromBytes(std::string_view bytes) {
+    std::unique_ptr<JsonDocument> doc(new JsonDocument());
+    // The text ends exactly where the guard page begins, so no read past the
+    // padding can go unnoticed.
+    doc->buffer_ = PageBuffer(bytes.size() + kPadding);
+    char* start = doc->buffer_.data() + (doc->buffer_.size() - bytes.size() - kPadding);
+    if (!bytes.empty()) std::memcpy(start, bytes.data(), bytes.size());
+    doc->data_ = start;
+    doc->size_ = bytes.size();
+    doc->parse();
+    return doc;
+}
+
+std::unique_ptr<JsonDocument> JsonDocument::fromArchiveBytes(std::string_view archive, const QString& archiveName) {
+    ZipMemberReader member = ZipMemberReader::FromBytes(archive, archiveName);
+    return fromArchiveMember(member);
+}
+
+std::unique_ptr<JsonDocument> JsonDocument::fromArchiveMember(ZipMemberReader& member) {
+    // Inflated straight into the document's own buffer, text at its start.
+    std::unique_ptr<JsonDocument> doc(new JsonDocument());
+    doc->buffer_ = PageBuffer(static_cast<std::size_t>(member.size()) + kPadding);
+    member.ReadInto(doc->buffer_.data());
+    doc->data_ = doc->buffer_.data();
+    doc->size_ = static_cast<std::size_t>(member.size());
+    doc->parse();
+    return doc;
+}
+
+std::unique_ptr<JsonDocument> JsonDocument::fromFile(const QString& path) {
+    const QByteArray native = path.toLocal8Bit();
+    // Opening a device can itself block or act, so the kind is checked first;
+    // and again on the open file, in case the name changed meanwhile.
+    struct stat st {};
+    if (stat(native.constData(), &st) == 0) RefuseNonFile(path, st.st_mode);
+    OpenFile file;
+    file.fd = open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (file.fd < 0) throw FileOpenError(path, ErrnoText(errno));
+    if (fstat(file.fd, &st) != 0) throw FileOpenError(path, ErrnoText(errno));
+    RefuseNonFile(path, st.st_mode);
+
+    auto readFully = [&](char* to, std::size_t capacity) {
+        std::size_t used = 0;
+        while (used < capacity) {
+            const ssize_t got = read(file.fd, to + used, capacity - used);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                throw FileOpenError(path, ErrnoText(errno));
+            }
+            if (got == 0) break;
+            used += static_cast<std::size_t>(got);
+        }
+        return used;
+    };
+
+    if (!S_ISREG(st.st_mode)) {
+        // A pipe has no size to go by: grow as the bytes come.
+        std::string bytes;
+        char chunk[1 << 16];
+        for (;;) {
+            const std::size_t got = readFully(chunk, sizeof chunk);
+            bytes.append(chunk, got);
+            if (got < sizeof chunk) break;
+        }
+        if (StartsLikeZip(bytes)) return fromArchiveBytes(bytes, path);
+        return fromBytes(bytes);
+    }
+
+    const auto size = static_cast<std::size_t>(st.st_size);
+    char head[4] = {};
+    const ssize_t headBytes = pread(file.fd, head, sizeof head, 0);
+    if (headBytes > 0 && StartsLikeZip(std::string_view(head, static_cast<std::size_t>(headBytes)))) {
+        ZipMemberReader member = ZipMemberReader::FromFile(file.fd, size, path);
+        return fromArchiveMember(member);
+    }
+    std::unique_ptr<JsonDocument> doc(new JsonDocument());
+    doc->buffer_ = PageBuffer(size + kPadding);
+    doc->data_ = doc->buffer_.data();
+    doc->size_ = readFully(doc->buffer_.data(), size);  // a file that shrank meanwhile gives what is there
+    doc->parse();
+    return doc;
+}
+
+std::size_t JsonDocument::GrowIndex(std::size_t capacity, std::size_t maxWords) {
+    const std::size_t grown = std::min(maxWords, capacity + capacity / 2);
+    tapeBuffer_.Grow(grown * sizeof(std::uint64_t));
+    tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
+    return grown;
+}
+
+void JsonDocument::parse() {
+    EncodingCheck encoding(data_, size_);
+    try {
+        skipByteOrderMark();
+        buildIndex();
+    } catch (const JsonParseError&) {
+        // An invalid file is reported as such even when it is also no JSON,
+        // since its text could not have been read.
+        encoding.finish();
+        throw;
+    } catch (...) {
+        encoding.abandon();
+        throw;
+    }
+    encoding.finish();
+    indexRootElements();
+}
+
+void JsonDocument::skipByteOrderMark() {
+    if (size_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0) {
+        data_ += 3;
+        size_ -= 3;
+    }
+}
+
+std::size_t JsonDocument::reserveIndex(std::size_t maxWords) {
+    if (maxWords > std::numeric_limits<std::uint32_t>::max()) throw FileTooLargeError(size_, kMaxTextBytes);
+    // Exports take about one word per 25 bytes; reserving the bound at once
+    // would take four bytes of address space per byte of text, which a limit
+    // on address space cannot give. The index starts at one word per 16
+    // bytes and grows when a text needs more.
+    const std::size_t capacity = std::min(maxWords, size_ / 16 + 2 + kMaxDepth);
+    tapeBuffer_ = PageBuffer(capacity * sizeof(std::uint64_t));
+    tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
+    return capacity;
+}
+
+// The index is written in one pass by a state machine whose states are
+// labels joined by goto (p is the next byte to read, n the next word):
+//
+//   value  a value starts at p. A scalar writes its word and goes to after;
+//          a bracket writes its container's word, pushes it and goes to key
+//          (object) or value (array), or to close when the container is
+//          empty.
+//   key    a member name at p: writes its word, reads the colon, goes to
+//          value.
+//   after  a value has ended. At depth 0 go to done; a comma leads to key or
+//          value as the innermost container asks; its closing bracket falls
+//          through to close; anything else fails.
+//   close  pops the innermost container and writes into its word the index
+//          of the word after it, then goes to after.
+//   done   only whitespace may follow the root.
+void JsonDocument::buildIndex() {
+    // Every value takes at least two bytes with its separator or closing
+    // bracket, except the brackets still open, which one byte each can hold;
+    // so this bounds the index.
+    const std::size_t maxWords = size_ / 2 + 2 + kMaxDepth;
+    std::size_t capacity = reserveIndex(maxWords);
+
+    const auto* const base = reinterpret_cast<const unsigned char*>(data_);
+    const unsigned char* p = base;
+    const unsigned char* const end = base + size_;
+    std::uint64_t* tape = tape_;
+    std::uint32_t n = 0;
+
+    std::uint32_t stack[kMaxDepth];
+    bool inObject[kMaxDepth];
+    int depth = 0;
+
+    auto skipWhitespace = [&] {
+        while (p < end && IsWhitespace(*p)) ++p;
+    };
+    auto offset = [&](const unsigned char* at) { return static_cast<std::uint64_t>(at - base); };
+
+    skipWhitespace();
+value:
+    // From here to the next pass at most two words are written: this
+    // value's and, after a comma in an object, the next key's.
+    if (n + 2 > capacity && capacity < maxWords) [[unlikely]] {
+        capacity = GrowIndex(capacity, maxWords);
+        tape = tape_;
+    }
+    switch (*p) {
+        case '{':
+        case '[': {
+            if (depth == kMaxDepth) FailParse();
+            const bool object = *p == '{';
+            stack[depth] = n;
+            inObject[depth] = object;
+            ++depth;
+            tape[n++] = Word(object ? JsonKind::Object : JsonKind::Array, 0);
+            ++p;
+            skipWhitespace();
+            if (*p == (object ? '}' : ']')) goto close;
+            if (object) goto key;
+            goto value;
+        }
+        case '"': {
+            bool plain = false;
+            const unsigned char* close = ScanString(p + 1, end, plain);
+            tape[n++] = Word(JsonKind::String, offset(p + 1), plain);
+            p = close + 1;
+            goto after;
+        }
+        case 't':
+            if (std::memcmp(p, "true", 4) != 0) FailParse();
+            tape[n++] = Word(JsonKind::True, offset(p));
+            p += 4;
+            goto after;
+        case 'f':
+            if (std::memcmp(p, "false", 5) != 0) FailParse();
+            tape[n++] = Word(JsonKind::False, offset(p));
+            p += 5;
+            goto after;
+        case 'n':
+            if (std::memcmp(p, "null", 4) != 0) FailParse();
+            tape[n++] = Word(JsonKind::Null, offset(p));
+            p += 4;
+            goto after;
+        default:
+            if (*p == '-' || IsDigit(*p)) {
+                tape[n++] = Word(JsonKind::Number, offset(p));
+                p = ScanNumber(p);
+                goto after;
+            }
+            FailParse();
+    }
+
+key:
+    if (*p != '"') FailParse();
+    {
+        bool plain = false;
+        const unsigned char* close = ScanString(p + 1, end, plain);
+        tape[n++] = Word(JsonKind::String, offset(p + 1), plain);
+        p = close + 1;
+    }
+    skipWhitespace();
+    if (*p != ':') FailParse();
+    ++p;
+    skipWhitespace();
+    goto value;
+
+after:
+    if (p > end) FailParse();
+    if (depth == 0) goto done;
+    skipWhitespace();
+    if (*p == ',') {
+        ++p;
+        skipWhitespace();
+        if (inObject[depth - 1]) goto key;
+        goto value;
+    }
+    if (*p != (inObject[depth - 1] ? '}' : ']')) FailParse();
+
+close:
+    // p is at the closing bracket of the innermost open container.
+    --depth;
+    tape[stack[depth]] |= static_cast<std::uint64_t>(n) << kPayloadShift;
+    ++p;
+    goto after;
+
+done:
+    skipWhitespace();
+    if (p != end) FailParse();
+    tapeCount_ = n;
+}
+
+void JsonDocument::indexRootElements() {
+    const JsonValue top = root();
+    if (top.isArray()) {
+        for (JsonValue element : top.elements()) rootElements_.push_back(element.position());
+    }
+}
+
+}  // namespace pd

@@ -1,0 +1,146 @@
+#include "json/json_document.h"
+
+#include "json/json_string.h"
+#include "text/utf8_text.h"
+
+#include <cstring>
+#include <optional>
+
+namespace pd {
+
+std::string_view JsonValue::raw() const {
+    if (!doc_) return {};
+    const std::uint64_t w = doc_->word(pos_);
+    const auto k = static_cast<JsonKind>(w & JsonDocument::kKindMask);
+    const std::size_t off = static_cast<std::size_t>(w >> JsonDocument::kPayloadShift);
+    const char* s = doc_->bytes() + off;
+    switch (k) {
+        case JsonKind::Null:
+        case JsonKind::True:
+            return {s, 4};
+        case JsonKind::False:
+            return {s, 5};
+        case JsonKind::Number: {
+            std::size_t len = 0;
+            while (true) {
+                const char c = s[len];
+                if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E') {
+                    ++len;
+                } else {
+                    break;
+                }
+            }
+            return {s, len};
+        }
+        case JsonKind::String: {
+            if (w & JsonDocument::kPlainFlag) {
+                const void* q = std::memchr(s, '"', doc_->byteCount() - off);
+                return {s, static_cast<std::size_t>(static_cast<const char*>(q) - s)};
+            }
+            std::size_t len = 0;
+            while (s[len] != '"') len += (s[len] == '\\') ? 2 : 1;
+            return {s, len};
+        }
+        case JsonKind::Array:
+        case JsonKind::Object:
+            break;
+    }
+    return {};
+}
+
+const char* JsonValue::rawBegin() const {
+    if (!isString()) return nullptr;
+    return doc_->bytes() + (doc_->word(pos_) >> JsonDocument::kPayloadShift);
+}
+
+bool JsonValue::isPlainString() const {
+    return isString() && (doc_->word(pos_) & JsonDocument::kPlainFlag) != 0;
+}
+
+QString JsonValue::text() const {
+    if (!doc_) return {};
+    switch (kind()) {
+        case JsonKind::String: {
+            const std::string_view r = raw();
+            if (isPlainString()) return Utf8Text(r);
+            // A byte gives at most one code unit, but a raw lone CR or LF gives
+            // two (CR LF); write straight into a buffer of that bound.
+            QString out(static_cast<qsizetype>(r.size()) * 2, Qt::Uninitialized);
+            char16_t* at = reinterpret_cast<char16_t*>(out.data());
+            char16_t* const start = at;
+            DecodeJsonString(r, [&at](char16_t u) { *at++ = u; });
+            out.truncate(at - start);
+            if (out.capacity() > out.size() + out.size() / 4 + 64) out.squeeze();
+            return out;
+        }
+        case JsonKind::Number: {
+            const std::string_view r = raw();
+            return QString::fromLatin1(r.data(), static_cast<qsizetype>(r.size()));
+        }
+        case JsonKind::True:
+            return QStringLiteral("true");
+        case JsonKind::False:
+            return QStringLiteral("false");
+        case JsonKind::Null:
+            return QStringLiteral("null");
+        case JsonKind::Array:
+        case JsonKind::Object:
+            break;
+    }
+    return {};
+}
+
+JsonValue JsonValue::member(std::string_view utf8Name) const {
+    if (!isObject()) return {};
+    const std::uint32_t end = doc_->next(pos_);
+    const char* bytes = doc_->bytes();
+    const std::size_t size = doc_->byteCount();
+    std::optional<QString> wide;  // the name in UTF-16, made only if a key has escapes
+    for (std::uint32_t k = pos_ + 1; k < end; k = doc_->next(k + 1)) {
+        const std::uint64_t w = doc_->word(k);
+        if (w & JsonDocument::kPlainFlag) {
+            // A plain key's bytes are its UTF-8 and hold no quote, so equal
+            // bytes up to the closing quote mean equal names.
+            const auto off = static_cast<std::size_t>(w >> JsonDocument::kPayloadShift);
+            const char* s = bytes + off;
+            // The closing quote lies inside the text, so a longer name cannot
+            // match and is not compared past the buffer's end.
+            if (off + utf8Name.size() < size && std::memcmp(s, utf8Name.data(), utf8Name.size()) == 0 &&
+                s[utf8Name.size()] == '"') {
+                return JsonValue(doc_, k + 1);
+            }
+        } else {
+            if (!wide) wide = Utf8Text(utf8Name);
+            if (JsonValue(doc_, k).text() == *wide) return JsonValue(doc_, k + 1);
+        }
+    }
+    return {};
+}
+
+JsonValue JsonValue::member(QStringView name) const {
+    if (!isObject()) return {};
+    bool hasSurrogate = false;
+    for (QChar c : name) hasSurrogate = hasSurrogate || c.isSurrogate();
+    if (!hasSurrogate) {
+        const QByteArray utf8 = name.toUtf8();
+        return member(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    }
+    // A lone surrogate has no UTF-8 form: compare the decoded names.
+    const std::uint32_t end = doc_->next(pos_);
+    for (std::uint32_t k = pos_ + 1; k < end; k = doc_->next(k + 1)) {
+        if (JsonValue(doc_, k).text() == name) return JsonValue(doc_, k + 1);
+    }
+    return {};
+}
+
+JsonValue::Elements JsonValue::elements() const {
+    if (!isArray()) return {};
+    return {ElementIterator(doc_, pos_ + 1), ElementIterator(doc_, doc_->next(pos_))};
+}
+
+JsonValue::Members JsonValue::members() const {
+    if (!isObject()) return {};
+    return {MemberIterator(doc_, pos_ + 1), MemberIterator(doc_, doc_->next(pos_))};
+}
+
+}  // namespace pd

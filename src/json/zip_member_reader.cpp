@@ -1,0 +1,241 @@
+#include "json/zip_member_reader.h"
+
+#include "json/export_member_choice.h"
+#include "json/failure.h"
+#include "json/json_document.h"
+
+#include <libdeflate.h>
+#include <zip.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace pd {
+
+namespace {
+
+// A deflate stream gives at most 258 bytes for a length and a distance code
+// of one bit each: no member inflates to more than this many bytes per byte.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+constexpr std::uint16_t kMethodStored = 0;
+constexpr std::uint16_t kMethodDeflate = 8;
+
+QString MethodName(std::uint16_t method) {
+    switch (method) {
+        case 1: return QStringLiteral("shrink");
+        case 2: case 3: case 4: case 5: return QStringLiteral("reduce");
+        case 6: return QStringLiteral("implode");
+        case 9: return QStringLiteral("Deflate64");
+        case 12: return QStringLiteral("bzip2");
+        case 14: return QStringLiteral("LZMA");
+        case 93: return QStringLiteral("Zstandard");
+        case 95: return QStringLiteral("XZ");
+        case 96: return QStringLiteral("JPEG");
+        case 97: return QStringLiteral("WavPack");
+        case 98: return QStringLiteral("PPMd");
+        default: return QStringLiteral("an unknown method");
+    }
+}
+
+QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// libzip's report, turned into the failure the user sees.
+[[noreturn]] void ThrowZipError(zip_error_t* error, const QString& path) {
+    const int code = zip_error_code_zip(error);
+    const int sys = zip_error_code_system(error);
+    switch (code) {
+        case ZIP_ER_MEMORY:
+            throw std::bad_alloc();
+        case ZIP_ER_READ:
+        case ZIP_ER_SEEK:
+        case ZIP_ER_OPEN:
+        case ZIP_ER_TELL:
+            if (zip_error_system_type(error) == ZIP_ET_SYS && sys != 0) throw FileOpenError(path, SystemReason(sys));
+            break;
+        case ZIP_ER_NOZIP:
+            throw ArchiveError(path, QStringLiteral("is damaged or cut short: its central directory cannot be read"));
+        case ZIP_ER_EOF:
+            throw ArchiveError(path, QStringLiteral("is damaged or cut short: it ends too early"));
+        case ZIP_ER_INCONS:
+            throw ArchiveError(path, QStringLiteral("is damaged: its central directory does not match its contents"));
+        case ZIP_ER_MULTIDISK:
+            throw ArchiveError(path, QStringLiteral("is split into several files; only a whole archive can be read"));
+        default:
+            break;
+    }
+    throw ArchiveError(path, QStringLiteral("cannot be read: %1").arg(QString::fromUtf8(zip_error_strerror(error))));
+}
+
+}  // namespace
+
+bool StartsLikeZip(std::string_view head) {
+    return head.starts_with(std::string_view("PK\x03\x04", 4)) || head.starts_with(std::string_view("PK\x05\x06", 4));
+}
+
+void ZipMemberReader::ArchiveCloser::operator()(zip* archive) const { zip_discard(archive); }
+void ZipMemberReader::FileCloser::operator()(zip_file* file) const { zip_fclose(file); }
+
+ZipMemberReader::ZipMemberReader(zip* archive, std::uint64_t archiveBytes, QString path)
+    : archive_(archive), archiveBytes_(archiveBytes), path_(std::move(path)) {}
+
+ZipMemberReader::ZipMemberReader(ZipMemberReader&&) noexcept = default;
+ZipMemberReader& ZipMemberReader::operator=(ZipMemberReader&&) noexcept = default;
+ZipMemberReader::~ZipMemberReader() = default;
+
+ZipMemberReader ZipMemberReader::FromFile(int fd, std::uint64_t fileSize, const QString& path) {
+    // libzip reads through a stream of its own, on a descriptor of its own.
+    const int own = dup(fd);
+    if (own < 0) throw FileOpenError(path, SystemReason(errno));
+    std::FILE* stream = fdopen(own, "rb");
+    if (!stream) {
+        const int err = errno;
+        close(own);
+        throw FileOpenError(path, SystemReason(err));
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_filep_create(stream, 0, -1, &error);
+    if (!source) {
+        std::fclose(stream);
+        ThrowZipError(&error, path);
+    }
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) {
+        zip_source_free(source);  // closes the stream
+        ThrowZipError(&error, path);
+    }
+    ZipMemberReader reader(archive, fileSize, path);
+    reader.FindMember();
+    return reader;
+}
+
+ZipMemberReader ZipMemberReader::FromBytes(std::string_view bytes, const QString& path) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source) ThrowZipError(&error, path);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) {
+        zip_source_free(source);
+        ThrowZipError(&error, path);
+    }
+    ZipMemberReader reader(archive, bytes.size(), path);
+    reader.FindMember();
+    return reader;
+}
+
+void ZipMemberReader::Damaged(const QString& what) const {
+    throw ArchiveError(path_, QStringLiteral("is damaged: its member \"%1\" %2").arg(memberName_, what));
+}
+
+void ZipMemberReader::FindMember() {
+    zip* const archive = archive_.get();
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    ExportMemberChoice choice;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (name) choice.Consider(static_cast<std::uint64_t>(i), name);
+    }
+    if (!choice.chosen())
+        throw ArchiveError(path_, QStringLiteral("holds no %1").arg(QString::fromLatin1(ExportMemberChoice::kMemberName.data(), static_cast<qsizetype>(ExportMemberChoice::kMemberName.size()))));
+    index_ = *choice.chosen();
+    memberName_ = QString::fromUtf8(zip_get_name(archive, index_, ZIP_FL_ENC_RAW));
+
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index_, 0, &st) != 0) ThrowZipError(zip_get_error(archive), path_);
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                                     ZIP_STAT_ENCRYPTION_METHOD;
+    if ((st.valid & kNeeded) != kNeeded) Damaged(QStringLiteral("has an incomplete header"));
+    if (st.encryption_method != ZIP_EM_NONE)
+        throw ArchiveError(path_, QStringLiteral("cannot be read: its member \"%1\" is encrypted").arg(memberName_));
+    if (st.comp_method != kMethodStored && st.comp_method != kMethodDeflate)
+        throw ArchiveError(path_, QStringLiteral("cannot be read: its member \"%1\" is compressed with %2 (method %3); "
+                                                 "only stored and deflate members can be read")
+                                      .arg(memberName_, MethodName(st.comp_method))
+                                      .arg(st.comp_method));
+    deflated_ = st.comp_method == kMethodDeflate;
+    size_ = st.size;
+    compressedSize_ = st.comp_size;
+    crc_ = st.crc;
+
+    // What the headers say is checked before any memory is taken for it.
+    if (compressedSize_ > archiveBytes_)
+        Damaged(QStringLiteral("claims %1 compressed bytes, more than the whole archive holds")
+                    .arg(static_cast<qulonglong>(compressedSize_)));
+    if (!deflated_ && size_ != compressedSize_)
+        Damaged(QStringLiteral("is stored, but its headers give two different sizes (%1 and %2 bytes)")
+                    .arg(static_cast<qulonglong>(size_))
+                    .arg(static_cast<qulonglong>(compressedSize_)));
+    if (deflated_ && size_ / kMaxDeflateRatio > compressedSize_)
+        Damaged(QStringLiteral("claims %1 bytes, more than its %2 compressed bytes can hold")
+                    .arg(static_cast<qulonglong>(size_))
+                    .arg(static_cast<qulonglong>(compressedSize_)));
+    // A byte-order mark does not count against the limit.
+    if (size_ > JsonDocument::kMaxTextBytes + 3) throw FileTooLargeError(size_, JsonDocument::kMaxTextBytes);
+
+    // The raw member data: inflation is left to libdeflate, which is faster
+    // than the zlib stream libzip would use.
+    file_.reset(zip_fopen_index(archive, index_, ZIP_FL_COMPRESSED));
+    if (!file_) ThrowZipError(zip_get_error(archive), path_);
+}
+
+void ZipMemberReader::ReadStored(char* out, std::uint64_t count) {
+    std::uint64_t done = 0;
+    while (done < count) {
+        const zip_int64_t got = zip_fread(file_.get(), out + done, count - done);
+        if (got < 0) ThrowZipError(zip_file_get_error(file_.get()), path_);
+        if (got == 0)
+            Damaged(QStringLiteral("ends after %1 of its %2 bytes: the archive is cut short")
+                        .arg(static_cast<qulonglong>(done))
+                        .arg(static_cast<qulonglong>(count)));
+        done += static_cast<std::uint64_t>(got);
+    }
+}
+
+void ZipMemberReader::ReadInto(char* out) {
+    if (!deflated_) {
+        ReadStored(out, size_);
+    } else {
+        std::size_t consumed = 0;
+        std::size_t produced = 0;
+        libdeflate_result result;
+        {
+            // The compressed bytes live only while they are inflated.
+            PageBuffer compressed(compressedSize_ + 1);
+            ReadStored(compressed.data(), compressedSize_);
+            std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+                libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+            if (!inflater) throw std::bad_alloc();
+            result = libdeflate_deflate_decompress_ex(inflater.get(), compressed.data(), compressedSize_, out, size_,
+                                                      &consumed, &produced);
+        }
+        switch (result) {
+            case LIBDEFLATE_SUCCESS:
+                break;
+            case LIBDEFLATE_INSUFFICIENT_SPACE:
+                Damaged(QStringLiteral("inflates to more than the %1 bytes its headers give")
+                            .arg(static_cast<qulonglong>(size_)));
+            default:
+                Damaged(QStringLiteral("holds data that does not inflate"));
+        }
+        if (produced != size_)
+            Damaged(QStringLiteral("inflates to %1 bytes, not the %2 bytes its headers give")
+                        .arg(static_cast<qulonglong>(produced))
+                        .arg(static_cast<qulonglong>(size_)));
+        if (consumed != compressedSize_)
+            Damaged(QStringLiteral("ends its compressed data after %1 bytes, not the %2 bytes its headers give")
+                        .arg(static_cast<qulonglong>(consumed))
+                        .arg(static_cast<qulonglong>(compressedSize_)));
+    }
+    file_.reset();
+    if (libdeflate_crc32(0, out, size_) != crc_) Damaged(QStringLiteral("fails its CRC check"));
+}
+
+}  // namespace pd

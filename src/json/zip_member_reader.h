@@ -1,0 +1,74 @@
+#pragma once
+
+#include "text/page_buffer.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+struct zip;
+struct zip_file;
+
+namespace pd {
+
+// True when `head`, the first bytes of a file, begin with a zip signature: a
+// member's local header, or the end record of an archive with no members. No
+// JSON text can begin so.
+bool StartsLikeZip(std::string_view head);
+
+// The export member of a zip archive (ExportMemberChoice), read into memory
+// that the caller provides. Opening finds the member and checks what its
+// headers say before any memory for its text is taken: encryption, method,
+// and its sizes against the archive's size, the most a deflate stream can
+// give and the reader's limit. The archive is read with libzip; a deflate
+// member is inflated whole with libdeflate, straight into the caller's buffer.
+//
+// Throws ArchiveError, FileTooLargeError, FileOpenError (the system failed
+// to read) and std::bad_alloc.
+class ZipMemberReader {
+public:
+    // The archive in an open file of `fileSize` bytes; `fd` stays the caller's.
+    static ZipMemberReader FromFile(int fd, std::uint64_t fileSize, const QString& path);
+    // The archive in memory; `bytes` must outlive the reader.
+    static ZipMemberReader FromBytes(std::string_view bytes, const QString& path);
+
+    ZipMemberReader(ZipMemberReader&&) noexcept;
+    ZipMemberReader& operator=(ZipMemberReader&&) noexcept;
+    ~ZipMemberReader();
+
+    // The member's size after inflation, as its headers give it.
+    std::uint64_t size() const { return size_; }
+
+    // Writes exactly size() bytes of the member to `out` and checks them
+    // against the member's CRC. Call once.
+    void ReadInto(char* out);
+
+private:
+    struct ArchiveCloser {
+        void operator()(zip* archive) const;
+    };
+    struct FileCloser {
+        void operator()(zip_file* file) const;
+    };
+
+    ZipMemberReader(zip* archive, std::uint64_t archiveBytes, QString path);
+    void FindMember();
+    // Reads `count` bytes of the member's stored data to `out`.
+    void ReadStored(char* out, std::uint64_t count);
+    [[noreturn]] void Damaged(const QString& what) const;
+
+    std::unique_ptr<zip, ArchiveCloser> archive_;
+    std::unique_ptr<zip_file, FileCloser> file_;
+    std::uint64_t archiveBytes_ = 0;
+    QString path_;
+    QString memberName_;
+    std::uint64_t index_ = 0;
+    std::uint64_t size_ = 0;
+    std::uint64_t compressedSize_ = 0;
+    std::uint32_t crc_ = 0;
+    bool deflated_ = false;
+};
+
+}  // namespace pd

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "json/json_document.h"
+
+#include <QString>
+
+namespace pd {
+
+// One conversation's list record.
+struct TConversationData {
+    int Index = -1;            // position in the root array, counting every element
+    QString ConversationId;    // "conversation_id", or "id" when that text is empty
+    QString Title;             // "title" as stored, untrimmed
+    QString CurrentNode;       // "current_node"
+    double CreateTime = 0;     // "create_time", Unix seconds
+    double UpdateTime = 0;     // "update_time", Unix seconds
+};
+
+// Reads the record of the conversation object `o` found at root position `index`.
+TConversationData ReadConversationData(JsonValue o, int index);
+
+// The identifier of a conversation object: "conversation_id", or "id" when
+// the former reads as the empty text (a null reads as "null" and is kept).
+QString ReadConversationId(JsonValue o);
+
+// A title as the list and the tree show it: trimmed, or "(no title)" when
+// nothing is left.
+QString DisplayTitle(const QString& title);
+
+// The list entry: time text, two spaces, trimmed title or "(no title)".
+QString EntryText(const TConversationData& record);
+
+}  // namespace pd

@@ -1,0 +1,84 @@
+#include "text/page_buffer.h"
+
+#include <sys/mman.h>
+
+#include <unistd.h>
+
+#include <new>
+#include <utility>
+
+namespace pd {
+
+namespace {
+std::size_t PageSize() {
+    static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+
+std::size_t WholePages(std::size_t bytes) {
+    const std::size_t page = PageSize();
+    return (bytes + page - 1) / page * page;
+}
+
+void AskForHugePages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    if (bytes >= (std::size_t{4} << 20)) madvise(data, bytes, MADV_HUGEPAGE);
+#endif
+}
+}  // namespace
+
+PageBuffer::PageBuffer(std::size_t bytes) {
+    if (bytes == 0) return;
+    const std::size_t page = PageSize();
+    const std::size_t usable = WholePages(bytes);
+    void* p = mmap(nullptr, usable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                   -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<char*>(p);
+    size_ = usable;
+    mprotect(data_ + usable, page, PROT_NONE);
+    AskForHugePages(data_, usable);
+}
+
+void PageBuffer::Grow(std::size_t bytes) {
+    if (bytes <= size_) return;
+    if (!data_) {
+        *this = PageBuffer(bytes);
+        return;
+    }
+    const std::size_t page = PageSize();
+    const std::size_t usable = WholePages(bytes);
+    // mremap takes one mapping at a time, and the guard page is a mapping of
+    // its own: it goes first, and a new one follows the grown block.
+    munmap(data_ + size_, page);
+    void* p = mremap(data_, size_, usable + page, MREMAP_MAYMOVE);
+    if (p == MAP_FAILED) {
+        munmap(data_, size_);
+        data_ = nullptr;
+        size_ = 0;
+        throw std::bad_alloc();
+    }
+    data_ = static_cast<char*>(p);
+    size_ = usable;
+    mprotect(data_ + usable, page, PROT_NONE);
+    AskForHugePages(data_, usable);
+}
+
+PageBuffer::~PageBuffer() {
+    if (data_) munmap(data_, size_ + PageSize());
+}
+
+PageBuffer::PageBuffer(PageBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept {
+    if (this != &other) {
+        if (data_) munmap(data_, size_ + PageSize());
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+}  // namespace pd

@@ -1,0 +1,16 @@
+#include "contains_text.h"
+
+#include "json/json_fields.h"
+#include "text/simple_upper_case.h"
+
+namespace pd {
+
+bool ContainsText(QStringView text, QStringView subtext) {
+    return SimpleUpperCased(text).find(SimpleUpperCased(subtext)) != std::u16string::npos;
+}
+
+bool MatchesSearchTerm(QStringView searchText, QStringView term) {
+    return TrimView(term).isEmpty() || ContainsText(searchText, term);
+}
+
+}  // namespace pd
