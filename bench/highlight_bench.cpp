@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         const double marked = showMs();
         std::size_t hits = 0;
-        const double finding = pd::bench::Median(pd::bench::TimeRuns(runs, [&] { hits = pd::TranscriptHits(view, term).size(); }));
+        const double finding =
+            pd::bench::Median(pd::bench::TimeRuns(runs, [&] { hits = pd::TranscriptHits(view, term).size(); }));
         std::printf("show with \"%s\" marked: %.1f ms (%+.1f ms); finding its %zu hits alone: %.1f ms\n",
                     qPrintable(term), marked, marked - plain, hits, finding);
     }

@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     const double fileBytes = static_cast<double>(doc->byteCount());
     const double docBytes = static_cast<double>(doc->bufferBytes() + doc->indexBytes());
-    std::printf("seconds %.3f\nMB/s %.0f\nconversations %zu\nindex_words %zu\n"
-                "document_bytes_per_file_byte %.3f\npeak_rss_mb %.1f\npeak_rss_per_file_byte %.3f\n",
-                seconds, fileBytes / 1e6 / seconds, doc->rootCount(), doc->indexBytes() / 8, docBytes / fileBytes,
-                static_cast<double>(usage.ru_maxrss) / 1024.0,
-                static_cast<double>(usage.ru_maxrss) * 1024.0 / fileBytes);
+    std::printf(
+        "seconds %.3f\nMB/s %.0f\nconversations %zu\nindex_words %zu\n"
+        "document_bytes_per_file_byte %.3f\npeak_rss_mb %.1f\npeak_rss_per_file_byte %.3f\n",
+        seconds, fileBytes / 1e6 / seconds, doc->rootCount(), doc->indexBytes() / 8, docBytes / fileBytes,
+        static_cast<double>(usage.ru_maxrss) / 1024.0, static_cast<double>(usage.ru_maxrss) * 1024.0 / fileBytes);
     return 0;
 }

@@ -1,13 +1,13 @@
 // Load, show every conversation (transcript, tree, details), search.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
 #include "archive/conversation_archive.h"
 #include "json/failure.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 #include "view/pane_lines.h"
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The last up to 8 bytes double as a search term.

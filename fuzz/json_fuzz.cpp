@@ -30,8 +30,7 @@ void Walk(pd::JsonValue v, int depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        const auto doc = pd::JsonDocument::fromBytes(
-            std::string_view(reinterpret_cast<const char*>(data), size));
+        const auto doc = pd::JsonDocument::fromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
         Walk(doc->root(), 1);
     } catch (const pd::Failure&) {
     }

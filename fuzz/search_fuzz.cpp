@@ -27,7 +27,8 @@ QString TermOf(const std::uint8_t* data, std::size_t size) {
     if (data[0] % 2 == 0)
         return QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     QString term;
-    for (std::size_t i = 1; i + 1 < size; i += 2) term.append(QChar(static_cast<char16_t>(data[i] | (data[i + 1] << 8))));
+    for (std::size_t i = 1; i + 1 < size; i += 2)
+        term.append(QChar(static_cast<char16_t>(data[i] | (data[i + 1] << 8))));
     return term;
 }
 

@@ -10,6 +10,10 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
 # The package's manual pages (help2man, scdoc; man-db to read them) and
 # Debian's own check of the package (lintian).
 packages+=(help2man scdoc lintian man-db)
+# The house style's checker.
+packages+=(clang-format)
+# The layer check's interpreter.
+packages+=(python3)
 
 missing=()
 for p in "${packages[@]}"; do

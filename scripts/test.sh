@@ -11,6 +11,8 @@ export QT_QPA_PLATFORM=offscreen
 # Every include in src points down the layers (also a CTest test; here it
 # fails before anything is built).
 ./scripts/check-layers.py
+# Every C++ file follows .clang-format.
+./scripts/check-format.sh
 
 # The builds are the presets in CMakePresets.json.
 cmake --preset release

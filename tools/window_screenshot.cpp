@@ -10,10 +10,10 @@
 #include "ui/window_font.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QPixmap>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>

@@ -42,7 +42,8 @@ std::unique_ptr<InstanceGuard> InstanceGuard::Acquire(const QString& instanceNam
     address.sun_family = AF_UNIX;
     // sun_path[0] stays NUL: that selects the abstract namespace.
     std::memcpy(address.sun_path + 1, name.constData(), static_cast<std::size_t>(name.size()));
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(name.size()));
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(name.size()));
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return nullptr;

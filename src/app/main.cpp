@@ -1,5 +1,3 @@
 #include "app/startup.h"
 
-int main(int /*argc*/, char** argv) {
-    return pd::RunViewer(argv[0]);
-}
+int main(int /*argc*/, char** argv) { return pd::RunViewer(argv[0]); }

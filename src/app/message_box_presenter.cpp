@@ -5,8 +5,7 @@
 namespace pd {
 
 void MessageBoxPresenter::Show(Icon icon, const QString& caption, const QString& text) {
-    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Warning, caption, text,
-                    QMessageBox::Ok);
+    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Warning, caption, text, QMessageBox::Ok);
     box.exec();
 }
 

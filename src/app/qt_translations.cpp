@@ -13,8 +13,8 @@ QTranslator* InstallQtTranslations(QCoreApplication& app, const QString& directo
     auto* translator = new QTranslator(&app);
     // The interface is Japanese on every system, so the language is fixed
     // rather than taken from the user's locale.
-    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), directory) ||
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          directory) ||
         !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return nullptr;

@@ -12,9 +12,7 @@ namespace {
 
 bool IsDecimalDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-bool IsHexDigit(QChar c) {
-    return IsDecimalDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool IsHexDigit(QChar c) { return IsDecimalDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 // Decimal with an optional sign, or hexadecimal after "$", "0x" or "0X".
 // True only for an integer other than zero; any other text reads as false.
@@ -51,7 +49,7 @@ bool ReadStartHidden(const QByteArray& content) {
         throw EncodingError(static_cast<qint64>(*bad) + (content.size() - bytes.size()));
     const QString text = QString::fromUtf8(bytes);
 
-    bool seenUi = false;   // a UI header has been met
+    bool seenUi = false;  // a UI header has been met
     bool inFirstUi = false;
     qsizetype pos = 0;
     while (pos <= text.size()) {

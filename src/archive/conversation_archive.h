@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/conversation_data.h"
 #include "json/json_document.h"
+#include "records/conversation_data.h"
 #include "search/search_index.h"
 
 #include <QString>

@@ -68,11 +68,12 @@ const char* UsageText() {
     // command's lines, the later ones under the first.
     static const std::string text = [] {
         constexpr std::size_t kColumn = 21;
-        std::string out = "Usage: parleydeck-cli COMMAND [ARGUMENTS]\n"
-                          "Prints what the viewer shows for a JSON export of chat conversations.\n"
-                          "FILE is the export, or the zip archive that holds it as conversations.json.\n"
-                          "\n"
-                          "Commands:\n";
+        std::string out =
+            "Usage: parleydeck-cli COMMAND [ARGUMENTS]\n"
+            "Prints what the viewer shows for a JSON export of chat conversations.\n"
+            "FILE is the export, or the zip archive that holds it as conversations.json.\n"
+            "\n"
+            "Commands:\n";
         for (const CommandEntry& entry : Commands()) {
             std::string synopsis(entry.name);
             if (entry.action == Action::ReadFile) synopsis += " FILE";

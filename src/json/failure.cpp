@@ -10,8 +10,7 @@ FileOpenError::FileOpenError(QString path, QString reason)
       reason_(std::move(reason)) {}
 
 EncodingError::EncodingError(qint64 byteOffset)
-    : Failure(QStringLiteral("The file is not valid UTF-8 (invalid byte sequence at byte offset %1)")
-                  .arg(byteOffset)),
+    : Failure(QStringLiteral("The file is not valid UTF-8 (invalid byte sequence at byte offset %1)").arg(byteOffset)),
       byteOffset_(byteOffset) {}
 
 JsonParseError::JsonParseError() : Failure(QStringLiteral("JSON parse error")) {}

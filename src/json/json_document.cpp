@@ -1,9 +1,9 @@
 #include "json/json_document.h"
 
 #include "json/failure.h"
+#include "json/zip_member_reader.h"
 #include "text/simd_bytes.h"
 #include "text/utf8_validation.h"
-#include "json/zip_member_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <optional>
 #include <string>
-#include <future>
 
 namespace pd {
 
@@ -28,9 +28,7 @@ constexpr std::size_t kPadding = 64;
 
 inline bool IsWhitespace(unsigned char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-inline bool IsHex(unsigned char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+inline bool IsHex(unsigned char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 [[noreturn]] void FailParse() { throw JsonParseError(); }
 
@@ -51,7 +49,14 @@ inline const unsigned char* ScanString(const unsigned char* p, const unsigned ch
         plain = false;
         if (c == '\\') {
             switch (p[1]) {
-                case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+                case '"':
+                case '\\':
+                case '/':
+                case 'b':
+                case 'f':
+                case 'n':
+                case 'r':
+                case 't':
                     p += 2;
                     break;
                 case 'u':

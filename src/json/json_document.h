@@ -108,7 +108,7 @@ private:
 };
 
 struct JsonMember {
-    JsonValue name;   // always a string
+    JsonValue name;  // always a string
     JsonValue value;
 };
 
@@ -158,9 +158,8 @@ public:
     std::uint32_t next(std::uint32_t pos) const {
         const std::uint64_t w = tape_[pos];
         const auto k = static_cast<JsonKind>(w & kKindMask);
-        return (k == JsonKind::Array || k == JsonKind::Object)
-                   ? static_cast<std::uint32_t>(w >> kPayloadShift)
-                   : pos + 1;
+        return (k == JsonKind::Array || k == JsonKind::Object) ? static_cast<std::uint32_t>(w >> kPayloadShift)
+                                                               : pos + 1;
     }
 
     JsonDocument(const JsonDocument&) = delete;
@@ -198,9 +197,9 @@ private:
     // returns the new capacity in words.
     std::size_t GrowIndex(std::size_t capacity, std::size_t maxWords);
 
-    PageBuffer buffer_;             // file bytes plus zeroed padding
-    const char* data_ = nullptr;    // start of the JSON text (after a byte-order mark)
-    std::size_t size_ = 0;          // bytes of JSON text
+    PageBuffer buffer_;           // file bytes plus zeroed padding
+    const char* data_ = nullptr;  // start of the JSON text (after a byte-order mark)
+    std::size_t size_ = 0;        // bytes of JSON text
     PageBuffer tapeBuffer_;
     std::uint64_t* tape_ = nullptr;
     std::uint32_t tapeCount_ = 0;
@@ -214,8 +213,15 @@ public:
     ElementIterator() = default;
     ElementIterator(const JsonDocument* doc, std::uint32_t pos) : doc_(doc), pos_(pos) {}
     JsonValue operator*() const { return JsonValue(doc_, pos_); }
-    ElementIterator& operator++() { pos_ = doc_->next(pos_); return *this; }
-    ElementIterator operator++(int) { auto t = *this; ++*this; return t; }
+    ElementIterator& operator++() {
+        pos_ = doc_->next(pos_);
+        return *this;
+    }
+    ElementIterator operator++(int) {
+        auto t = *this;
+        ++*this;
+        return t;
+    }
     bool operator==(const ElementIterator& o) const { return pos_ == o.pos_; }
 
 private:
@@ -230,8 +236,15 @@ public:
     MemberIterator() = default;
     MemberIterator(const JsonDocument* doc, std::uint32_t pos) : doc_(doc), pos_(pos) {}
     JsonMember operator*() const { return {JsonValue(doc_, pos_), JsonValue(doc_, pos_ + 1)}; }
-    MemberIterator& operator++() { pos_ = doc_->next(pos_ + 1); return *this; }
-    MemberIterator operator++(int) { auto t = *this; ++*this; return t; }
+    MemberIterator& operator++() {
+        pos_ = doc_->next(pos_ + 1);
+        return *this;
+    }
+    MemberIterator operator++(int) {
+        auto t = *this;
+        ++*this;
+        return t;
+    }
     bool operator==(const MemberIterator& o) const { return pos_ == o.pos_; }
 
 private:
@@ -251,8 +264,6 @@ struct JsonValue::Members {
     MemberIterator end() const { return e; }
 };
 
-inline JsonKind JsonValue::kind() const {
-    return static_cast<JsonKind>(doc_->word(pos_) & JsonDocument::kKindMask);
-}
+inline JsonKind JsonValue::kind() const { return static_cast<JsonKind>(doc_->word(pos_) & JsonDocument::kKindMask); }
 
 }  // namespace pd

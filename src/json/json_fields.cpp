@@ -10,13 +10,9 @@
 
 namespace pd {
 
-QString JsonGetString(JsonValue obj, std::string_view key) {
-    return obj.member(key).text();
-}
+QString JsonGetString(JsonValue obj, std::string_view key) { return obj.member(key).text(); }
 
-double JsonGetNumber(JsonValue obj, std::string_view key) {
-    return StrToFloatDef(JsonGetString(obj, key), 0);
-}
+double JsonGetNumber(JsonValue obj, std::string_view key) { return StrToFloatDef(JsonGetString(obj, key), 0); }
 
 JsonValue JsonGetObject(JsonValue obj, std::string_view key) {
     const JsonValue v = obj.member(key);

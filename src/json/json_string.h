@@ -31,18 +31,24 @@ inline int HexDigitValue(char c) {
 inline char16_t DecodeEscape(const unsigned char* p, std::size_t& length) {
     length = 2;
     switch (p[1]) {
-        case 'b': return 0x08;
-        case 'f': return 0x0C;
-        case 'n': return 0x0A;
-        case 'r': return 0x0D;
-        case 't': return 0x09;
+        case 'b':
+            return 0x08;
+        case 'f':
+            return 0x0C;
+        case 'n':
+            return 0x0A;
+        case 'r':
+            return 0x0D;
+        case 't':
+            return 0x09;
         case 'u': {
             const char* h = reinterpret_cast<const char*>(p + 2);
             length = 6;
             return static_cast<char16_t>((detail::HexDigitValue(h[0]) << 12) | (detail::HexDigitValue(h[1]) << 8) |
                                          (detail::HexDigitValue(h[2]) << 4) | detail::HexDigitValue(h[3]));
         }
-        default: return static_cast<char16_t>(p[1]);  // \" \\ \/
+        default:
+            return static_cast<char16_t>(p[1]);  // \" \\ \/
     }
 }
 

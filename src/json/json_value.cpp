@@ -53,9 +53,7 @@ const char* JsonValue::rawBegin() const {
     return doc_->bytes() + (doc_->word(pos_) >> JsonDocument::kPayloadShift);
 }
 
-bool JsonValue::isPlainString() const {
-    return isString() && (doc_->word(pos_) & JsonDocument::kPlainFlag) != 0;
-}
+bool JsonValue::isPlainString() const { return isString() && (doc_->word(pos_) & JsonDocument::kPlainFlag) != 0; }
 
 QString JsonValue::text() const {
     if (!doc_) return {};

@@ -28,18 +28,33 @@ constexpr std::uint16_t kMethodDeflate = 8;
 
 QString MethodName(std::uint16_t method) {
     switch (method) {
-        case 1: return QStringLiteral("shrink");
-        case 2: case 3: case 4: case 5: return QStringLiteral("reduce");
-        case 6: return QStringLiteral("implode");
-        case 9: return QStringLiteral("Deflate64");
-        case 12: return QStringLiteral("bzip2");
-        case 14: return QStringLiteral("LZMA");
-        case 93: return QStringLiteral("Zstandard");
-        case 95: return QStringLiteral("XZ");
-        case 96: return QStringLiteral("JPEG");
-        case 97: return QStringLiteral("WavPack");
-        case 98: return QStringLiteral("PPMd");
-        default: return QStringLiteral("an unknown method");
+        case 1:
+            return QStringLiteral("shrink");
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            return QStringLiteral("reduce");
+        case 6:
+            return QStringLiteral("implode");
+        case 9:
+            return QStringLiteral("Deflate64");
+        case 12:
+            return QStringLiteral("bzip2");
+        case 14:
+            return QStringLiteral("LZMA");
+        case 93:
+            return QStringLiteral("Zstandard");
+        case 95:
+            return QStringLiteral("XZ");
+        case 96:
+            return QStringLiteral("JPEG");
+        case 97:
+            return QStringLiteral("WavPack");
+        case 98:
+            return QStringLiteral("PPMd");
+        default:
+            return QStringLiteral("an unknown method");
     }
 }
 
@@ -143,15 +158,18 @@ void ZipMemberReader::FindMember() {
         if (name) choice.Consider(static_cast<std::uint64_t>(i), name);
     }
     if (!choice.chosen())
-        throw ArchiveError(path_, QStringLiteral("holds no %1").arg(QString::fromLatin1(ExportMemberChoice::kMemberName.data(), static_cast<qsizetype>(ExportMemberChoice::kMemberName.size()))));
+        throw ArchiveError(
+            path_, QStringLiteral("holds no %1")
+                       .arg(QString::fromLatin1(ExportMemberChoice::kMemberName.data(),
+                                                static_cast<qsizetype>(ExportMemberChoice::kMemberName.size()))));
     index_ = *choice.chosen();
     memberName_ = QString::fromUtf8(zip_get_name(archive, index_, ZIP_FL_ENC_RAW));
 
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archive, index_, 0, &st) != 0) ThrowZipError(zip_get_error(archive), path_);
-    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
-                                     ZIP_STAT_ENCRYPTION_METHOD;
+    constexpr zip_uint64_t kNeeded =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
     if ((st.valid & kNeeded) != kNeeded) Damaged(QStringLiteral("has an incomplete header"));
     if (st.encryption_method != ZIP_EM_NONE)
         throw ArchiveError(path_, QStringLiteral("cannot be read: its member \"%1\" is encrypted").arg(memberName_));

@@ -8,12 +8,12 @@ namespace pd {
 
 // One conversation's list record.
 struct TConversationData {
-    int Index = -1;            // position in the root array, counting every element
-    QString ConversationId;    // "conversation_id", or "id" when that text is empty
-    QString Title;             // "title" as stored, untrimmed
-    QString CurrentNode;       // "current_node"
-    double CreateTime = 0;     // "create_time", Unix seconds
-    double UpdateTime = 0;     // "update_time", Unix seconds
+    int Index = -1;          // position in the root array, counting every element
+    QString ConversationId;  // "conversation_id", or "id" when that text is empty
+    QString Title;           // "title" as stored, untrimmed
+    QString CurrentNode;     // "current_node"
+    double CreateTime = 0;   // "create_time", Unix seconds
+    double UpdateTime = 0;   // "update_time", Unix seconds
 };
 
 // Reads the record of the conversation object `o` found at root position `index`.

@@ -4,14 +4,13 @@
 #include "json/json_string.h"
 #include "text/line_breaks.h"
 #include "text/simd_bytes.h"
-#include "text/utf8_text.h"
 #include "text/simple_upper_case.h"
+#include "text/utf8_text.h"
 #include "text/wtf8.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-
 
 namespace pd {
 
@@ -90,18 +89,21 @@ private:
     const Byte* const bytesEnd_;  // the end of the document's text
     char* o_ = nullptr;
     char* roomEnd_ = nullptr;
-    bool normalize_ = false;   // inside message text
+    bool normalize_ = false;  // inside message text
     bool pendingCr_ = false;
-    bool nonBlank_ = false;    // a unit above U+0020 was seen in the message text
+    bool nonBlank_ = false;  // a unit above U+0020 was seen in the message text
     char16_t pendingHigh_ = 0;
 };
 
 bool TextIsEmpty(JsonValue value) {
     switch (value.kind()) {
-        case JsonKind::String: return *value.rawBegin() == '"';
+        case JsonKind::String:
+            return *value.rawBegin() == '"';
         case JsonKind::Object:
-        case JsonKind::Array: return true;
-        default: return false;
+        case JsonKind::Array:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -127,7 +129,8 @@ void FoldedTextWriter::Literal(std::string_view ascii) {
 void FoldedTextWriter::ValueText(JsonValue value) {
     switch (value.kind()) {
         case JsonKind::Object:
-        case JsonKind::Array: return;
+        case JsonKind::Array:
+            return;
         case JsonKind::String:
             // Read straight to the closing quote: finding the end first
             // would cost a second pass over every long message.

@@ -1,15 +1,15 @@
 #include "search/search_index.h"
 
 #include "json/json_fields.h"
-#include "text/byte_search.h"
 #include "search/folded_search_text.h"
+#include "text/byte_search.h"
 #include "text/simple_upper_case.h"
 #include "text/wtf8.h"
 
 #include <algorithm>
+#include <future>
 #include <numeric>
 #include <string>
-#include <future>
 #include <utility>
 
 namespace pd {
@@ -79,7 +79,8 @@ SearchIndex SearchIndex::Build(const JsonDocument& doc, std::span<const std::uin
     // could ever need took four bytes of address space per byte of the file,
     // more than a limit on address space leaves.
     auto reserveFor = [&](std::size_t segmentWords) {
-        const double share = totalWords == 0 ? 1.0 : static_cast<double>(segmentWords) / static_cast<double>(totalWords);
+        const double share =
+            totalWords == 0 ? 1.0 : static_cast<double>(segmentWords) / static_cast<double>(totalWords);
         return static_cast<std::size_t>(share * static_cast<double>(doc.byteCount()) / 2) + 4096;
     };
     const std::size_t reserveFirst = reserveFor(firstWords);
@@ -184,9 +185,9 @@ std::vector<std::uint32_t> SearchIndex::ScanUnits(std::u16string_view foldedTerm
     for (const Segment& segment : segments_) {
         for (std::size_t i = 0; i + 1 < segment.offsets.size(); ++i) {
             units.clear();
-            DecodeWtf8(std::string_view(segment.text.data() + segment.offsets[i],
-                                        segment.offsets[i + 1] - segment.offsets[i]),
-                       units);
+            DecodeWtf8(
+                std::string_view(segment.text.data() + segment.offsets[i], segment.offsets[i + 1] - segment.offsets[i]),
+                units);
             if (units.find(foldedTerm) != std::u16string::npos)
                 hits.push_back(static_cast<std::uint32_t>(segment.first + i));
         }

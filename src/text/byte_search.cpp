@@ -45,7 +45,7 @@ std::size_t FindBytesSse2(const char* begin, const char* end, std::string_view n
 #ifdef PD_SIMD_X86
 // flatten: the block test is inlined only where AVX2 is on, which is here.
 __attribute__((target("avx2"), flatten)) std::size_t FindBytesAvx2(const char* begin, const char* end,
-                                                          std::string_view needle) {
+                                                                   std::string_view needle) {
     return FindBytesIn<simd::Avx2>(begin, end, needle);
 }
 #endif
@@ -55,12 +55,15 @@ using FindFunction = std::size_t (*)(const char*, const char*, std::string_view)
 FindFunction KernelFunction(ByteSearchKernel kernel) {
     switch (kernel) {
 #ifdef PD_SIMD_X86
-        case ByteSearchKernel::Avx2: return FindBytesAvx2;
+        case ByteSearchKernel::Avx2:
+            return FindBytesAvx2;
 #endif
 #if defined(__SSE2__)
-        case ByteSearchKernel::Sse2: return FindBytesSse2;
+        case ByteSearchKernel::Sse2:
+            return FindBytesSse2;
 #endif
-        default: return FindBytesPortable;
+        default:
+            return FindBytesPortable;
     }
 }
 
@@ -74,14 +77,18 @@ ByteSearchKernel BestKernel() {
 
 bool IsAvailable(ByteSearchKernel kernel) {
     switch (kernel) {
-        case ByteSearchKernel::Portable: return true;
+        case ByteSearchKernel::Portable:
+            return true;
 #if defined(__SSE2__)
-        case ByteSearchKernel::Sse2: return true;  // the build targets it
+        case ByteSearchKernel::Sse2:
+            return true;  // the build targets it
 #endif
 #ifdef PD_SIMD_X86
-        case ByteSearchKernel::Avx2: return simd::HasAvx2();
+        case ByteSearchKernel::Avx2:
+            return simd::HasAvx2();
 #endif
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -4,8 +4,6 @@
 
 namespace pd {
 
-void GrowableBytes::Grow(std::size_t needed) {
-    buf_.Grow(std::max(needed + kSlack, buf_.size() + buf_.size() / 2));
-}
+void GrowableBytes::Grow(std::size_t needed) { buf_.Grow(std::max(needed + kSlack, buf_.size() + buf_.size() / 2)); }
 
 }  // namespace pd

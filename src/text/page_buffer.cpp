@@ -15,7 +15,6 @@ std::size_t PageSize() {
     return size;
 }
 
-
 std::size_t WholePages(std::size_t bytes) {
     const std::size_t page = PageSize();
     return (bytes + page - 1) / page * page;
@@ -32,8 +31,7 @@ PageBuffer::PageBuffer(std::size_t bytes) {
     if (bytes == 0) return;
     const std::size_t page = PageSize();
     const std::size_t usable = WholePages(bytes);
-    void* p = mmap(nullptr, usable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+    void* p = mmap(nullptr, usable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     data_ = static_cast<char*>(p);
     size_ = usable;

@@ -35,7 +35,8 @@ struct Scalar16 {
     // backslash or a control character (below 0x20).
     static unsigned StringStops(const unsigned char* p) {
         unsigned mask = 0;
-        for (unsigned i = 0; i < kWidth; ++i) mask |= static_cast<unsigned>(p[i] == '"' || p[i] == '\\' || p[i] < 0x20) << i;
+        for (unsigned i = 0; i < kWidth; ++i)
+            mask |= static_cast<unsigned>(p[i] == '"' || p[i] == '\\' || p[i] < 0x20) << i;
         return mask;
     }
     // StringStops, and bytes of multi-byte characters (from 0x80 up).
@@ -74,7 +75,8 @@ struct Sse2 {
     static unsigned Mask(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
 
     static unsigned EqualPair(const char* a, const char* b, char x, char y) {
-        return Mask(_mm_and_si128(_mm_cmpeq_epi8(Load(a), _mm_set1_epi8(x)), _mm_cmpeq_epi8(Load(b), _mm_set1_epi8(y))));
+        return Mask(
+            _mm_and_si128(_mm_cmpeq_epi8(Load(a), _mm_set1_epi8(x)), _mm_cmpeq_epi8(Load(b), _mm_set1_epi8(y))));
     }
     static unsigned StringStops(const unsigned char* p) {
         const __m128i v = Load(p);

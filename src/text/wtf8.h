@@ -30,8 +30,8 @@ inline char* PutWtf8Unit(char* out, char16_t unit) {
 
 // Writes the 4-byte form of a surrogate pair; returns the end.
 inline char* PutWtf8Pair(char* out, char16_t high, char16_t low) {
-    const std::uint32_t cp = 0x10000u + ((static_cast<std::uint32_t>(high) - 0xD800u) << 10) +
-                             (static_cast<std::uint32_t>(low) - 0xDC00u);
+    const std::uint32_t cp =
+        0x10000u + ((static_cast<std::uint32_t>(high) - 0xD800u) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00u);
     *out++ = static_cast<char>(0xF0 | (cp >> 18));
     *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
     *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));

@@ -44,8 +44,8 @@ void EntryListView::mouseReleaseEvent(QMouseEvent* event) {
     // The gesture moved the selection (a drag that ended elsewhere), or it
     // was a click on an entry: either way the user chose what is highlighted.
     const bool moved = current != currentAtPress_;
-    const bool clickedEntry = pressedOnEntry_ && event->button() == Qt::LeftButton &&
-                              indexAt(event->position().toPoint()) == current;
+    const bool clickedEntry =
+        pressedOnEntry_ && event->button() == Qt::LeftButton && indexAt(event->position().toPoint()) == current;
     if (moved || clickedEntry) emit entryChosen();
 }
 

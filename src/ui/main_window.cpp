@@ -151,7 +151,7 @@ void TForm1::CreateControls() {
     Announce(ListBox1, QStringLiteral("会話一覧"), QStringLiteral("読み込んだファイルの会話。作成日時とタイトル"));
     Announce(TreeView1, QStringLiteral("メッセージツリー"), QStringLiteral("表示中の会話のタイトルとメッセージ"));
     Announce(Memo1, QStringLiteral("会話の内容"),
-              QStringLiteral("表示中の会話、選択したメッセージの詳細、または読込と検索の結果"));
+             QStringLiteral("表示中の会話、選択したメッセージの詳細、または読込と検索の結果"));
     Announce(Edit1, QStringLiteral("検索語"), QStringLiteral("検索ボタンで会話一覧を絞り込む語"));
 
     setTabOrder(ListBox1, TreeView1);

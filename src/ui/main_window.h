@@ -1,9 +1,9 @@
 #pragma once
 
 #include "archive/conversation_archive.h"
-#include "ui/open_file_dialog.h"
 #include "records/chat_node_data.h"
 #include "search/term_occurrences.h"
+#include "ui/open_file_dialog.h"
 #include "view/conversation_view.h"
 
 #include <QString>

@@ -65,8 +65,8 @@ void TForm1::LoadConversationFile(const QString& fileName) {
     FArchive = ConversationArchive::Load(fileName);
     FFileName = fileName;
     ListBox1->items().SetRecords(FArchive->records());
-    SetMemoLines({QStringLiteral("読込完了"),
-                  QStringLiteral("件数: ") + QString::number(ListBox1->items().rowCount())});
+    SetMemoLines(
+        {QStringLiteral("読込完了"), QStringLiteral("件数: ") + QString::number(ListBox1->items().rowCount())});
     SelectFirstEntryAndShow();
 }
 

@@ -67,9 +67,9 @@ TEST_F(EventLoopErrors, AClickWhoseHandlerThrowsLeavesTheWindowOpen) {
     QPushButton button(QStringLiteral("go"));
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, &button, pd::Guarded([&clicks] {
-                         ++clicks;
-                         throw pd::Failure(QStringLiteral("JSON parse error"));
-                     }));
+        ++clicks;
+        throw pd::Failure(QStringLiteral("JSON parse error"));
+    }));
     button.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
 

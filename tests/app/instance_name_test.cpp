@@ -18,7 +18,7 @@ TEST(InstanceName, FileNameWithoutDirectoryAndExtensionLowerCased) {
         {u"/opt/noext", u"noext"},
         {u"/opt/NoExt", u"noext"},
         {u"/usr/local/bin/parleydeck", u"parleydeck"},
-        {u"/dotted.dir/viewer", u"viewer"},   // a "." in a directory is no extension
+        {u"/dotted.dir/viewer", u"viewer"},  // a "." in a directory is no extension
         {u"/opt/viewer.", u"viewer"},
         {u"/opt/.hidden", u""},
         {u"/opt/viewer2.exe", u"viewer2"},

@@ -14,9 +14,12 @@ namespace {
 // Files under `dir`, recursively.
 QStringList FilesUnder(const QString& dir) {
     QStringList files;
-    for (const QFileInfo& info : QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (info.isDir()) files << FilesUnder(info.filePath());
-        else files << info.filePath();
+    for (const QFileInfo& info :
+         QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (info.isDir())
+            files << FilesUnder(info.filePath());
+        else
+            files << info.filePath();
     }
     return files;
 }

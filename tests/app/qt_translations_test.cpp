@@ -49,17 +49,20 @@ TEST(QtTranslations, TheOpenDialogSpeaksJapaneseWhereQtHasTheCatalogue) {
         bool installed;
         QStringList texts;
     } cases[] = {
-        {"Qt's translations", pd::QtTranslationsDirectory(), true,
+        {"Qt's translations",
+         pd::QtTranslationsDirectory(),
+         true,
          {QStringLiteral("アドレス:"), QStringLiteral("ファイル名(&N):"), QStringLiteral("ファイルの種類:"),
           QStringLiteral("開く(&O)"), QStringLiteral("キャンセル")}},
         // No catalogue: Qt's own English, and the program goes on.
-        {"no catalogue", empty.path(), false,
+        {"no catalogue",
+         empty.path(),
+         false,
          {QStringLiteral("Look in:"), QStringLiteral("File &name:"), QStringLiteral("Files of type:"),
           QStringLiteral("&Open"), QStringLiteral("Cancel")}},
     };
     for (const auto& c : cases) {
-        const std::unique_ptr<QTranslator, TranslatorRemover> translator(
-            pd::InstallQtTranslations(*qApp, c.directory));
+        const std::unique_ptr<QTranslator, TranslatorRemover> translator(pd::InstallQtTranslations(*qApp, c.directory));
         EXPECT_EQ(translator != nullptr, c.installed) << c.name << ": " << c.directory.toStdString();
         EXPECT_EQ(OpenDialogTexts().join(u'|').toStdString(), c.texts.join(u'|').toStdString()) << c.name;
     }

@@ -69,8 +69,8 @@ TEST_F(PrepareMainWindowTest, UnderTheLookEveryControlKeepsTheWindowsFont) {
     prepared.form->show();
     const QStringList families = prepared.form->font().families();
     ASSERT_FALSE(families.isEmpty());
-    for (const char* name : {"Panel1", "Splitter1", "Splitter2", "ListBox1", "TreeView1", "Panel2", "Panel3", "Memo1", "Edit1", "Button1",
-                             "Button2", "Button3", "Button4"}) {
+    for (const char* name : {"Panel1", "Splitter1", "Splitter2", "ListBox1", "TreeView1", "Panel2", "Panel3", "Memo1",
+                             "Edit1", "Button1", "Button2", "Button3", "Button4"}) {
         const auto* control = prepared.form->findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(control, nullptr) << name;
         EXPECT_EQ(control->font().families().join(u", ").toStdString(), families.join(u", ").toStdString()) << name;

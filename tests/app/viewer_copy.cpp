@@ -17,8 +17,7 @@ namespace {
 bool ClaimIsHeld(const QString& instanceName) {
     QFile table(QStringLiteral("/proc/net/unix"));
     if (!table.open(QIODevice::ReadOnly)) return false;
-    const QByteArray suffix =
-        " @parleydeck-instance/" + QByteArray::number(::getuid()) + "/n/" + instanceName.toUtf8();
+    const QByteArray suffix = " @parleydeck-instance/" + QByteArray::number(::getuid()) + "/n/" + instanceName.toUtf8();
     for (const QByteArray& line : table.readAll().split('\n'))
         if (line.endsWith(suffix)) return true;
     return false;

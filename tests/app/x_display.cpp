@@ -43,8 +43,8 @@ qint64 ProcessId(Display* display, ::Window window) {
     unsigned long after = 0;
     unsigned char* data = nullptr;
     qint64 pid = -1;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
         data) {
         if (format == 32 && count == 1) pid = static_cast<qint64>(*reinterpret_cast<unsigned long*>(data));
         XFree(data);

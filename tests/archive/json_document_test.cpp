@@ -1,5 +1,5 @@
-#include "json/failure.h"
 #include "json/json_document.h"
+#include "json/failure.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,9 @@ struct ParseCase {
     Outcome outcome;
 };
 
-std::string Nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+std::string Nested(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
 
 Outcome Parse(const std::string& bytes) {
     try {
@@ -100,8 +102,16 @@ TEST(JsonDocument, ValueTextsKeepTheFileText) {
         R"(["abc", 1.50E+3, 7.0, -0, true, false, null, {"a":1}, [1], "", "x\"y\\z\/\t\u0041"])");
     std::vector<QString> texts;
     for (JsonValue v : doc->root().elements()) texts.push_back(v.text());
-    const std::vector<QString> expected = {u"abc"_qs, u"1.50E+3"_qs, u"7.0"_qs, u"-0"_qs,   u"true"_qs,
-                                           u"false"_qs, u"null"_qs, QString(),    QString(), QString(),
+    const std::vector<QString> expected = {u"abc"_qs,
+                                           u"1.50E+3"_qs,
+                                           u"7.0"_qs,
+                                           u"-0"_qs,
+                                           u"true"_qs,
+                                           u"false"_qs,
+                                           u"null"_qs,
+                                           QString(),
+                                           QString(),
+                                           QString(),
                                            QStringLiteral("x\"y\\z/\tA")};
     EXPECT_EQ(texts, expected);
 }
@@ -163,8 +173,8 @@ TEST(JsonDocument, MembersKeepOrderAndDuplicates) {
 
     std::vector<QString> names;
     for (JsonMember m : o.members()) names.push_back(m.name.text());
-    EXPECT_EQ(names, (std::vector<QString>{u"title"_qs, u"Title"_qs, u"title"_qs, u"title2"_qs, QString(), u"n"_qs,
-                                           u"z"_qs}));
+    EXPECT_EQ(names,
+              (std::vector<QString>{u"title"_qs, u"Title"_qs, u"title"_qs, u"title2"_qs, QString(), u"n"_qs, u"z"_qs}));
     EXPECT_TRUE(doc->root().member("n").member("x").isArray());
     EXPECT_TRUE(o.member("title").member("x").isNone());  // a string has no members
 }

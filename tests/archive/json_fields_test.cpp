@@ -1,5 +1,5 @@
-#include "json/json_document.h"
 #include "json/json_fields.h"
+#include "json/json_document.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,12 @@ TEST(JsonFields, ReadingRules) {
         bool object;
     };
     const std::vector<Case> cases = {
-        {"s", u"text"_qs, 0, false},         {"num", u"1.50E+3"_qs, 1500, false},
-        {"numstr", u" 42 "_qs, 42, false},    {"spaced", u"4 2"_qs, 0, false},
-        {"hex", u"0x10"_qs, 0, false},        {"tab", u"\t5"_qs, 0, false},
-        {"t", u"true"_qs, 0, false},          {"f", u"false"_qs, 0, false},
-        {"n", u"null"_qs, 0, false},          {"o", QString(), 0, true},
-        {"a", QString(), 0, false},           {"dup", u"one"_qs, 0, false},
-        {"ts", u"86400"_qs, 86400, false},    {"empty", QString(), 0, false},
-        {"missing", QString(), 0, false},     {"S", QString(), 0, false},
-        {"comma", u"12,5"_qs, 0, false},      {"frac", u"12.5"_qs, 12.5, false},
+        {"s", u"text"_qs, 0, false},       {"num", u"1.50E+3"_qs, 1500, false}, {"numstr", u" 42 "_qs, 42, false},
+        {"spaced", u"4 2"_qs, 0, false},   {"hex", u"0x10"_qs, 0, false},       {"tab", u"\t5"_qs, 0, false},
+        {"t", u"true"_qs, 0, false},       {"f", u"false"_qs, 0, false},        {"n", u"null"_qs, 0, false},
+        {"o", QString(), 0, true},         {"a", QString(), 0, false},          {"dup", u"one"_qs, 0, false},
+        {"ts", u"86400"_qs, 86400, false}, {"empty", QString(), 0, false},      {"missing", QString(), 0, false},
+        {"S", QString(), 0, false},        {"comma", u"12,5"_qs, 0, false},     {"frac", u"12.5"_qs, 12.5, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JsonGetString(o, c.key), c.text) << c.key;
@@ -53,13 +50,17 @@ TEST(JsonFields, NumberGrammar) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<Case> cases = {
-        {u"0", 0},        {u"12.5", 12.5},   {u"-3", -3},      {u"+3", 3},       {u"  7  ", 7},
-        {u"5.", 5},       {u".5", 0.5},      {u"1e3", 1000},   {u"1E+3", 1000},  {u"25e-1", 2.5},
-        {u"-.5e1", -5},   {u"", 0},          {u" ", 0},        {u".", 0},        {u"+", 0},
-        {u"1e", 0},       {u"1e+", 0},       {u"e5", 0},       {u"1 2", 0},      {u"0x10", 0},
-        {u"\t5", 0},      {u"5\t", 0},       {u"1,5", 0},      {u"1.5.2", 0},    {u"++1", 0},
-        {u"\u00A05", 0},  {u"\u30005", 0},   {u"INF", inf},    {u"  -inf", -inf}, {u"+Inf", inf},
-        {u"inf ", 0},     {u"infinity", 0},  {u"1.7976931348623157e308", 1.7976931348623157e308},
+        {u"0", 0},       {u"12.5", 12.5},   {u"-3", -3},
+        {u"+3", 3},      {u"  7  ", 7},     {u"5.", 5},
+        {u".5", 0.5},    {u"1e3", 1000},    {u"1E+3", 1000},
+        {u"25e-1", 2.5}, {u"-.5e1", -5},    {u"", 0},
+        {u" ", 0},       {u".", 0},         {u"+", 0},
+        {u"1e", 0},      {u"1e+", 0},       {u"e5", 0},
+        {u"1 2", 0},     {u"0x10", 0},      {u"\t5", 0},
+        {u"5\t", 0},     {u"1,5", 0},       {u"1.5.2", 0},
+        {u"++1", 0},     {u"\u00A05", 0},   {u"\u30005", 0},
+        {u"INF", inf},   {u"  -inf", -inf}, {u"+Inf", inf},
+        {u"inf ", 0},    {u"infinity", 0},  {u"1.7976931348623157e308", 1.7976931348623157e308},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StrToFloatDef(QStringView(c.text), 0), c.value) << QString::fromUtf16(c.text).toStdString();

@@ -36,8 +36,8 @@ TEST(SimdBytes, ThePlainBlockTestsGiveTheMasksWorkedOutByHand) {
 
 // Random blocks drawn mostly from the bytes at the tests' edges.
 Block RandomBlock(std::mt19937& random) {
-    static constexpr unsigned char kEdges[] = {0x00, 0x1F, 0x20, '"', '\\', 'a', 'z', '`', '{',
-                                               'A',  'Z',  0x7F, 0x80, 0xC3, 0xE3, 0xFF};
+    static constexpr unsigned char kEdges[] = {0x00, 0x1F, 0x20, '"',  '\\', 'a',  'z',  '`',
+                                               '{',  'A',  'Z',  0x7F, 0x80, 0xC3, 0xE3, 0xFF};
     std::uniform_int_distribution<int> pick(0, 2 * static_cast<int>(sizeof kEdges) - 1);
     std::uniform_int_distribution<int> any(0, 255);
     Block block{};

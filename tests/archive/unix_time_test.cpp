@@ -22,13 +22,13 @@ TEST(UnixTime, Format) {
         {-1, u""},
         {1, u"1970/01/01 00:00:01"},
         {86400, u"1970/01/02 00:00:00"},
-        {86399.9, u"1970/01/01 23:59:59"},        // the rest of a second is dropped
-        {86399.9996, u"1970/01/02 00:00:00"},     // nearest millisecond is the next day
+        {86399.9, u"1970/01/01 23:59:59"},     // the rest of a second is dropped
+        {86399.9996, u"1970/01/02 00:00:00"},  // nearest millisecond is the next day
         {0.0004, u"1970/01/01 00:00:00"},
         {1700000000.123456, u"2023/11/14 22:13:20"},
         {951782400, u"2000/02/29 00:00:00"},
         {253402300799, u"9999/12/31 23:59:59"},
-        {253402300800, u""},                      // the year 10000
+        {253402300800, u""},  // the year 10000
         {1e300, u""},
         {inf, u""},
         {-inf, u""},
@@ -60,12 +60,18 @@ TEST(UnixTime, SeparatorsOfLocales) {
         const char16_t* time;
     };
     const std::vector<Case> cases = {
-        {"C", u"/", u":"},     {"en_US", u"/", u":"}, {"ja_JP", u"/", u":"}, {"de_DE", u".", u":"},
+        {"C", u"/", u":"},
+        {"en_US", u"/", u":"},
+        {"ja_JP", u"/", u":"},
+        {"de_DE", u".", u":"},
         {"fi_FI", u".", u"."},
         // Their short date formats put a right-to-left mark (U+200F) before each slash.
-        {"ar_EG", u"/", u":"}, {"ar_SA", u"/", u":"}, {"ar_IQ", u"/", u":"},
+        {"ar_EG", u"/", u":"},
+        {"ar_SA", u"/", u":"},
+        {"ar_IQ", u"/", u":"},
         // Their time formats hold words whose first non-letter is a combining vowel sign.
-        {"brx_IN", u"-", u":"}, {"dz_BT", u"-", u":"},
+        {"brx_IN", u"-", u":"},
+        {"dz_BT", u"-", u":"},
     };
     for (const auto& c : cases) {
         const DateTimeSeparators s = SeparatorsFor(QLocale(QString::fromLatin1(c.locale)));

@@ -32,7 +32,8 @@ std::string MakeExport(std::size_t bytes) {
     for (int c = 0; out.size() < bytes; ++c) {
         if (c) out += ", ";
         const std::string id = std::to_string(c);
-        out += R"({"title": "Conversation )" + id + R"(", "create_time": 1700000000.5, "update_time": 1700000100.25, )"
+        out += R"({"title": "Conversation )" + id +
+               R"(", "create_time": 1700000000.5, "update_time": 1700000100.25, )"
                R"("mapping": {"root": {"id": "root", "message": null, "parent": null, "children": ["m0"]})";
         for (int m = 0; m < 12; ++m) {
             const std::string node = "m" + std::to_string(m);
@@ -40,7 +41,8 @@ std::string MakeExport(std::size_t bytes) {
             out += R"(, ")" + node + R"(": {"id": ")" + node + R"(", "message": {"id": ")" + node +
                    R"(", "author": {"role": ")" + (m % 2 ? "assistant" : "user") +
                    R"(", "name": null, "metadata": {}}, "create_time": 1700000000.5, "content": )"
-                   R"({"content_type": "text", "parts": ["Message )" + std::to_string(m) + " of " + id +
+                   R"({"content_type": "text", "parts": ["Message )" +
+                   std::to_string(m) + " of " + id +
                    R"(: some words about a subject, with a number 42 and a question?"]}, "status": )"
                    R"("finished_successfully", "weight": 1.0, "metadata": {"model_slug": "m-1"}}, "parent": ")" +
                    (m ? "m" + std::to_string(m - 1) : std::string("root")) + R"(", "children": )" + next + "}";
@@ -63,7 +65,7 @@ TEST(AddressSpace, AnExportLoadsWithinThreeTimesItsSize) {
     while (high - low > 1) {
         const std::uint64_t mid = (low + high) / 2;
         (RunLimited({QStringLiteral("list"), QStringLiteral("empty-array.json")}, mid * kMB).exitCode == 0 ? high
-                                                                                                            : low) = mid;
+                                                                                                           : low) = mid;
     }
     const std::uint64_t base = high * kMB;
 

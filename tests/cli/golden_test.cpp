@@ -65,8 +65,8 @@ QByteArray Session(const std::vector<QStringList>& runs) {
 class GoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenTest, OutputMatches) {
-    const QString path = QStringLiteral(PARLEYDECK_TEST_DATA "/golden/") + QString::fromUtf8(GetParam().name) +
-                         QStringLiteral(".txt");
+    const QString path =
+        QStringLiteral(PARLEYDECK_TEST_DATA "/golden/") + QString::fromUtf8(GetParam().name) + QStringLiteral(".txt");
     const QByteArray actual = Session(GetParam().runs);
 
     const char* update = std::getenv("PARLEYDECK_UPDATE_GOLDEN");
@@ -88,13 +88,25 @@ const QString kSample = QStringLiteral("sample-small.json");
 constexpr int kEdgeLast = 19;   // edge-cases.json holds 19 elements; one past them is out of range
 constexpr int kSampleLast = 5;  // sample-small.json holds 5
 
-const QStringList kEdgeTerms = {
-    QString(), QStringLiteral("  \t"), QStringLiteral("answer"), QStringLiteral(" ANSWER"),
-    QStringLiteral("ANSWER IN ANOTHER"), QStringLiteral("four."), QStringLiteral("second d"),
-    QStringLiteral("Second title"), QStringLiteral("[user]"), QStringLiteral("["), QStringLiteral("SYSTEM"),
-    QStringLiteral("hidden"), QStringLiteral("null"), QStringLiteral("\u3000"), QStringLiteral("STRAßE"),
-    QStringLiteral("STRASSE"), QStringLiteral("\U0001F600"), QStringLiteral("esc lf\r\nesc cr"),
-    QStringLiteral("no such text")};
+const QStringList kEdgeTerms = {QString(),
+                                QStringLiteral("  \t"),
+                                QStringLiteral("answer"),
+                                QStringLiteral(" ANSWER"),
+                                QStringLiteral("ANSWER IN ANOTHER"),
+                                QStringLiteral("four."),
+                                QStringLiteral("second d"),
+                                QStringLiteral("Second title"),
+                                QStringLiteral("[user]"),
+                                QStringLiteral("["),
+                                QStringLiteral("SYSTEM"),
+                                QStringLiteral("hidden"),
+                                QStringLiteral("null"),
+                                QStringLiteral("\u3000"),
+                                QStringLiteral("STRAßE"),
+                                QStringLiteral("STRASSE"),
+                                QStringLiteral("\U0001F600"),
+                                QStringLiteral("esc lf\r\nesc cr"),
+                                QStringLiteral("no such text")};
 
 const GoldenCase kGoldenCases[] = {
     {"edge-cases.list", {{QStringLiteral("list"), kEdge}}},

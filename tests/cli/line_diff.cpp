@@ -20,9 +20,12 @@ QList<QByteArray> Lines(const QByteArray& text) {
 std::string Visible(const QByteArray& line) {
     std::string out;
     for (const char c : line) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else out.push_back(c);
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out.push_back(c);
     }
     return out;
 }

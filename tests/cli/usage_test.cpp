@@ -11,8 +11,8 @@ TEST(Usage, HelpPrintsUsageOnStandardOutput) {
     const CliRun run = RunCli({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.startsWith("Usage: parleydeck-cli ")) << run.out.toStdString();
-    for (const char* command : {"list FILE", "show FILE INDEX", "tree FILE INDEX", "details FILE INDEX",
-                                "search FILE TERM", "--version"}) {
+    for (const char* command :
+         {"list FILE", "show FILE INDEX", "tree FILE INDEX", "details FILE INDEX", "search FILE TERM", "--version"}) {
         EXPECT_TRUE(run.out.contains(command)) << command;
     }
     EXPECT_TRUE(run.err.isEmpty());

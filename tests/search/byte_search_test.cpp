@@ -45,9 +45,12 @@ INSTANTIATE_TEST_SUITE_P(Kernels, FindBytesKernel,
                          testing::Values(ByteSearchKernel::Portable, ByteSearchKernel::Sse2, ByteSearchKernel::Avx2),
                          [](const testing::TestParamInfo<ByteSearchKernel>& param) {
                              switch (param.param) {
-                                 case ByteSearchKernel::Sse2: return "Sse2";
-                                 case ByteSearchKernel::Avx2: return "Avx2";
-                                 default: return "Portable";
+                                 case ByteSearchKernel::Sse2:
+                                     return "Sse2";
+                                 case ByteSearchKernel::Avx2:
+                                     return "Avx2";
+                                 default:
+                                     return "Portable";
                              }
                          });
 

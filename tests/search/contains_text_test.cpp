@@ -1,7 +1,7 @@
 #include "contains_text.h"
 
-#include "text/simple_upper_case.h"
 #include "search_reference.h"
+#include "text/simple_upper_case.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,30 @@ struct UpperCase {
 
 TEST(SimpleUpperCase, KeepsLengthAndLeavesWhatHasNoSingleUnitUpperCase) {
     const UpperCase cases[] = {
-        {u'a', u'A'}, {u'z', u'Z'}, {u'A', u'A'}, {u'1', u'1'}, {u'[', u'['},
-        {u'é', u'É'}, {u'ÿ', u'Ÿ'}, {u'ı', u'I'}, {u'ſ', u'S'}, {u'ς', u'Σ'}, {u'ǆ', u'Ǆ'}, {u'ǅ', u'Ǆ'},
-        {u'ａ', u'Ａ'}, {u'ɐ', u'Ɐ'},  // stays in the plane though its UTF-8 grows
-        {u'ß', u'ß'}, {u'ŉ', u'ŉ'}, {u'ΐ', u'ΐ'}, {u'ﬀ', u'ﬀ'},  // upper case longer than one unit
-        {u'ẞ', u'ẞ'}, {u'ひ', u'ひ'}, {u'ヒ', u'ヒ'}, {u'　', u'　'},
-        {char16_t{0xD801}, char16_t{0xD801}}, {char16_t{0xDC28}, char16_t{0xDC28}},  // halves of 𐐨
+        {u'a', u'A'},
+        {u'z', u'Z'},
+        {u'A', u'A'},
+        {u'1', u'1'},
+        {u'[', u'['},
+        {u'é', u'É'},
+        {u'ÿ', u'Ÿ'},
+        {u'ı', u'I'},
+        {u'ſ', u'S'},
+        {u'ς', u'Σ'},
+        {u'ǆ', u'Ǆ'},
+        {u'ǅ', u'Ǆ'},
+        {u'ａ', u'Ａ'},
+        {u'ɐ', u'Ɐ'},  // stays in the plane though its UTF-8 grows
+        {u'ß', u'ß'},
+        {u'ŉ', u'ŉ'},
+        {u'ΐ', u'ΐ'},
+        {u'ﬀ', u'ﬀ'},  // upper case longer than one unit
+        {u'ẞ', u'ẞ'},
+        {u'ひ', u'ひ'},
+        {u'ヒ', u'ヒ'},
+        {u'　', u'　'},
+        {char16_t{0xD801}, char16_t{0xD801}},
+        {char16_t{0xDC28}, char16_t{0xDC28}},  // halves of 𐐨
     };
     for (const UpperCase& c : cases) EXPECT_EQ(SimpleUpperCase(c.unit), c.upper) << static_cast<int>(c.unit);
 }
@@ -53,7 +71,9 @@ TEST(ContainsText, UpperCasesBothSidesThenComparesUnits) {
         {u"a　b", u"　", true, true},
         {u"ab", u"　", false, false},
         {u"𐐨", u"𐐀", false, false},  // no case mapping outside the plane
-        {u"x\xD83D" u"y", u"\xD83D", true, true},
+        {u"x\xD83D"
+         u"y",
+         u"\xD83D", true, true},
         {u"🚀", u"\xDE80", true, true},
     };
     for (const ContainsCase& c : cases) {

@@ -43,15 +43,14 @@ std::vector<FoldCase> FoldCases() {
     const std::string sixteen = "abcdefghijklmnop";
     return {
         {"LongAsciiOnVectorPath", R"({"title":")" + sixteen + sixteen + R"(xyz"})"},
-        {"StopAtEveryOffset",
-         R"({"title":"a\nbcdefghijklmnopq\nrstuvwxyzabcdefgh\tijklmnop\"qrstuvwxyzabcdefg\\é"})"},
+        {"StopAtEveryOffset", R"({"title":"a\nbcdefghijklmnopq\nrstuvwxyzabcdefgh\tijklmnop\"qrstuvwxyzabcdefg\\é"})"},
         {"SpacesThenTextAfterSixteen", Mapping({Message(R"("u")", R"(["                  x"])")})},
         {"LongBlankMessageIsDropped", Mapping({Message(R"("u")", R"(["                                   \t "])")})},
         {"JapaneseAndEmojiRaw", R"({"title":"東京の駅で🍣を食べた😀 ＡＢＣａｂｃ"})"},
         {"EscapedNonAscii", R"({"title":"caf\u00e9 \u00FC \u65e5\u672c \ud83d\ude80 \u0041\u0062"})"},
         {"LettersThatGrowOrShrink", R"({"title":"ɐɑɒɜɡɥɦɪɫɬɱɽʂʇʝʞ ıſ ǆ ǅ ﬀ ŉ ΐ ß µ"})"},
-        {"LoneSurrogatesEverywhere",
-         R"({"title":"\ud83d","mapping":{"a":)" + Message(R"("\udc00")", R"(["x\ud800","\udfff","\ud800\ud800"])") + "}}"},
+        {"LoneSurrogatesEverywhere", R"({"title":"\ud83d","mapping":{"a":)" +
+                                         Message(R"("\udc00")", R"(["x\ud800","\udfff","\ud800\ud800"])") + "}}"},
         {"HighSurrogateThenRawEmoji", R"({"title":"\ud83d🚀\ud83d"})"},
         {"RoleEndingInHighSurrogateBeforeBlankText",
          Mapping({Message(R"("r\ud83d")", R"([" "])"), Message(R"("r\ud83d")", R"(["y"])")})},
@@ -60,17 +59,16 @@ std::vector<FoldCase> FoldCases() {
         {"RawLineBreaks", "{\"title\":\"a\r\nb\rc\nd\n\re\",\"mapping\":{\"a\":" +
                               Message(R"("u")", "[\"a\r\nb\rc\nd\n\re\r\",\"\nf\"]") + "}}"},
         {"ControlCharacters", Mapping({Message(R"("u")", R"(["\u0001\b\f\t\u001b[0m\u007f"])")})},
-        {"ScalarsEverywhere", R"({"title":-1.5e-3,"mapping":{"a":)" + Message("null", R"([true,false,null,0,1E5,{},[]])") + "}}"},
-        {"DuplicateNames",
-         R"({"title":"one","title":"two","mapping":{"a":)" + Message(R"("a")", R"(["1"])") + R"(,"a":)" +
-             Message(R"("b")", R"(["2"])") + "}}"},
-        {"ContentTypeSpellings",
-         Mapping({R"({"message":{"content":{"content_type":"TEXT","parts":["a"]}}})",
-                  R"({"message":{"content":{"content_type":"\u0054ext","parts":["b"]}}})",
-                  R"({"message":{"content":{"content_type":"texts","parts":["c"]}}})",
-                  R"({"message":{"content":{"content_type":"ｔext","parts":["d"]}}})",
-                  R"({"message":{"content":{"content_type":1,"parts":["e"]}}})",
-                  R"({"message":{"content":{"parts":["f"]}}})"})},
+        {"ScalarsEverywhere",
+         R"({"title":-1.5e-3,"mapping":{"a":)" + Message("null", R"([true,false,null,0,1E5,{},[]])") + "}}"},
+        {"DuplicateNames", R"({"title":"one","title":"two","mapping":{"a":)" + Message(R"("a")", R"(["1"])") +
+                               R"(,"a":)" + Message(R"("b")", R"(["2"])") + "}}"},
+        {"ContentTypeSpellings", Mapping({R"({"message":{"content":{"content_type":"TEXT","parts":["a"]}}})",
+                                          R"({"message":{"content":{"content_type":"\u0054ext","parts":["b"]}}})",
+                                          R"({"message":{"content":{"content_type":"texts","parts":["c"]}}})",
+                                          R"({"message":{"content":{"content_type":"ｔext","parts":["d"]}}})",
+                                          R"({"message":{"content":{"content_type":1,"parts":["e"]}}})",
+                                          R"({"message":{"content":{"parts":["f"]}}})"})},
     };
 }
 
@@ -97,8 +95,10 @@ TEST(FoldedSearchText, EveryUnitOnBothPaths) {
         if ((u >= 0xD800 && u < 0xE000) || u == '"' || u == '\\') continue;
         raw += QString(QChar(u)).toStdString();
     }
-    const auto doc = test::Parse(R"([{"title":")" + raw + R"(","mapping":{"a":{"message":{"content":)"
-                                 R"({"content_type":"text","parts":[")" + escaped + R"("]}}}}}])");
+    const auto doc = test::Parse(R"([{"title":")" + raw +
+                                 R"(","mapping":{"a":{"message":{"content":)"
+                                 R"({"content_type":"text","parts":[")" +
+                                 escaped + R"("]}}}}}])");
     const JsonValue conversation = doc->rootElement(0);
     EXPECT_EQ(FoldedIndexText(conversation), UpperCasedUnits(BuildSearchText(conversation)));
 }
@@ -111,7 +111,8 @@ TEST(FoldedSearchText, SampleFileConversationsAreTheUpperCasedSearchText) {
     ASSERT_GT(doc->rootCount(), 10u);
     for (std::size_t i = 0; i < doc->rootCount(); ++i) {
         const JsonValue conversation = doc->rootElement(i);
-        EXPECT_EQ(FoldedIndexText(conversation), UpperCasedUnits(BuildSearchText(conversation))) << "conversation " << i;
+        EXPECT_EQ(FoldedIndexText(conversation), UpperCasedUnits(BuildSearchText(conversation)))
+            << "conversation " << i;
     }
 }
 

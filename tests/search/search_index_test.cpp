@@ -65,32 +65,48 @@ std::vector<SearchCase> SearchCases() {
          R"([{"current_node":"b","mapping":{"r":{"message":null,"children":["a","b"]},)"
          R"("a":{"parent":"r","message":{"author":{"role":"user"},"content":{"content_type":"text","parts":["left"]}}},)"
          R"("b":{"parent":"r","message":{"author":{"role":"user"},"content":{"content_type":"text","parts":["right"]}}}}}])",
-         u"left", {0}},
+         u"left",
+         {0}},
         {"DuplicateMappingNamesBothCount",
          R"([{"mapping":{"a":{"message":{"content":{"content_type":"text","parts":["one"]}}},)"
          R"("a":{"message":{"content":{"content_type":"text","parts":["two"]}}}}}])",
-         u"[] TWO", {0}},
+         u"[] TWO",
+         {0}},
         {"FirstTitleWins", R"([{"title":"one","title":"two"}])", u"two", {}},
-        {"FirstMappingWins", R"([{"mapping":1,"mapping":{"n":{"message":{"content":{"content_type":"text","parts":["x"]}}}}}])", u"[", {}},
-        {"ContentTypeInAnyAsciiCase", "[" + WithParts(R"(["x"])") + R"(,{"mapping":{"n":{"message":{"content":)"
-                                      R"({"content_type":"TeXt","parts":["y"]}}}}},{"mapping":{"n":{"message":)"
-                                      R"({"content":{"content_type":"\u0074ext","parts":["z"]}}}}},)"
-                                      R"({"mapping":{"n":{"message":{"content":{"content_type":"text ","parts":["w"]}}}}}])",
-         u"[", {0, 1, 2}},
-        {"ScalarPartsGiveTheirText", "[" + WithParts(R"([12,null,true,{"x":1},[],1.5e3])") + "]",
-         u"12\r\nNULL\r\nTRUE\r\n\r\n\r\n1.5E3", {0}},
+        {"FirstMappingWins",
+         R"([{"mapping":1,"mapping":{"n":{"message":{"content":{"content_type":"text","parts":["x"]}}}}}])",
+         u"[",
+         {}},
+        {"ContentTypeInAnyAsciiCase",
+         "[" + WithParts(R"(["x"])") +
+             R"(,{"mapping":{"n":{"message":{"content":)"
+             R"({"content_type":"TeXt","parts":["y"]}}}}},{"mapping":{"n":{"message":)"
+             R"({"content":{"content_type":"\u0074ext","parts":["z"]}}}}},)"
+             R"({"mapping":{"n":{"message":{"content":{"content_type":"text ","parts":["w"]}}}}}])",
+         u"[",
+         {0, 1, 2}},
+        {"ScalarPartsGiveTheirText",
+         "[" + WithParts(R"([12,null,true,{"x":1},[],1.5e3])") + "]",
+         u"12\r\nNULL\r\nTRUE\r\n\r\n\r\n1.5E3",
+         {0}},
         {"ScalarRoleGivesItsText",
          R"([{"mapping":{"n":{"message":{"author":{"role":false},"content":{"content_type":"text","parts":["x"]}}}}},)"
          R"({"mapping":{"n":{"message":{"author":{"role":{}},"content":{"content_type":"text","parts":["x"]}}}}}])",
-         u"[FALSE] X", {0}},
+         u"[FALSE] X",
+         {0}},
         {"RoleOfNoTextGivesEmptyBrackets",
          R"([{"mapping":{"n":{"message":{"author":{"role":false},"content":{"content_type":"text","parts":["x"]}}}}},)"
          R"({"mapping":{"n":{"message":{"author":{"role":{}},"content":{"content_type":"text","parts":["x"]}}}}},)"
          R"({"mapping":{"n":{"message":{"author":"user","content":{"content_type":"text","parts":["x"]}}}}}])",
-         u"[] X", {1, 2}},
+         u"[] X",
+         {1, 2}},
         {"LoneHighSurrogateTerm", surrogates, u"\xD83D", {0, 1, 3, 4}},
         {"LoneLowSurrogateTerm", surrogates, u"\xDE80", {1, 2, 3, 4}},
-        {"LoneSurrogateThenLetter", surrogates, u"\xD83D" u"b", {0}},
+        {"LoneSurrogateThenLetter",
+         surrogates,
+         u"\xD83D"
+         u"b",
+         {0}},
         {"EmojiTermFindsPairsOnly", surrogates, u"🚀", {1, 3}},
         {"EmojiAfterLetter", surrogates, u"a🚀", {1, 3}},
         {"PairSplitByPartSeparator", surrogates, u"\xD83D\r\n\xDE80", {4}},
@@ -107,7 +123,8 @@ std::vector<SearchCase> SearchCases() {
         {"TitleRawCrReadsAsCrLf", "[{\"title\":\"a\rb\"}]", u"A\r\nB", {0}},
         {"HitMayNotRunIntoTheNextConversation", R"([{"title":"ab"},{"title":"cd"}])", u"B\r\nC", {}},
         {"EveryConversationWithTheTermAfterAHit",
-         R"([{"title":"xx the the"},{"title":"none"},{"title":"THE"},{"title":"t"},{"title":"he the"}])", u"the",
+         R"([{"title":"xx the the"},{"title":"none"},{"title":"THE"},{"title":"t"},{"title":"he the"}])",
+         u"the",
          {0, 2, 4}},
         {"NulCharacter", R"([{"title":"a\u0000b"},{"title":"ab"}])", std::u16string(u"a\0b", 3), {0}},
         {"EscapedAsciiFolds", R"([{"title":"\u0061\u0062"}])", u"AB", {0}},
@@ -162,8 +179,9 @@ TEST(SearchIndex, FewLongConversationsAreFoundOnBothHalves) {
         std::u16string term;
         std::vector<std::uint32_t> hits;
     } cases[] = {
-        {u"aONE", {0}}, {u"TWO", {1}}, {u"aaaThree", {2}}, {u"four\r\n", {3}}, {u"NEEDLE", {4}},
-        {u"four\r\nneedle", {}}, {u"aaaa", {0, 1, 2, 3}}, {u"\r\n", {0, 1, 2, 3, 4}}, {u"ab", {}},
+        {u"aONE", {0}},   {u"TWO", {1}},           {u"aaaThree", {2}},      {u"four\r\n", {3}},
+        {u"NEEDLE", {4}}, {u"four\r\nneedle", {}}, {u"aaaa", {0, 1, 2, 3}}, {u"\r\n", {0, 1, 2, 3, 4}},
+        {u"ab", {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(index.Find(Q(c.term)), c.hits) << Q(c.term).toStdString();
@@ -184,10 +202,51 @@ TEST(SearchIndex, SampleFileHitsEqualTheReference) {
     ASSERT_EQ(index.conversationCount(), listed.size());
 
     const std::u16string terms[] = {
-        u"the", u"THE", u"The ", u"python", u"def ", u"e", u"z", u"q", u"東京", u"日本語", u"の", u"です。",
-        u"[", u"] ", u"[user] ", u"[ASSISTANT] ", u"[system]", u"\r\n", u"\r\n\r\n", u"\n", u"\t", u"```",
-        u"xyzzy-nowhere", u"こんにちは世界の果て", u"é", u"É", u"—", u"💡", u"😀", u"🚀", u"\xD83D", u"\xDCA1",
-        u"\x1B", u"\\", u"/", u"\"", u" ", u"　", u"null", u"TRUE", u"1", u"ß", u"SS", u"How", u"\r\nA",
+        u"the",
+        u"THE",
+        u"The ",
+        u"python",
+        u"def ",
+        u"e",
+        u"z",
+        u"q",
+        u"東京",
+        u"日本語",
+        u"の",
+        u"です。",
+        u"[",
+        u"] ",
+        u"[user] ",
+        u"[ASSISTANT] ",
+        u"[system]",
+        u"\r\n",
+        u"\r\n\r\n",
+        u"\n",
+        u"\t",
+        u"```",
+        u"xyzzy-nowhere",
+        u"こんにちは世界の果て",
+        u"é",
+        u"É",
+        u"—",
+        u"💡",
+        u"😀",
+        u"🚀",
+        u"\xD83D",
+        u"\xDCA1",
+        u"\x1B",
+        u"\\",
+        u"/",
+        u"\"",
+        u" ",
+        u"　",
+        u"null",
+        u"TRUE",
+        u"1",
+        u"ß",
+        u"SS",
+        u"How",
+        u"\r\nA",
     };
     for (const std::u16string& term : terms) {
         const std::vector<std::uint32_t> expected = ReferenceHits(*doc, listed, Q(term));

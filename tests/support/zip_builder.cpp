@@ -26,8 +26,8 @@ constexpr std::uint32_t kMax32 = 0xFFFFFFFF;
 }  // namespace
 
 std::string Deflate(const std::string& data) {
-    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
-        libdeflate_alloc_compressor(6), libdeflate_free_compressor);
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(libdeflate_alloc_compressor(6),
+                                                                                        libdeflate_free_compressor);
     std::string out(libdeflate_deflate_compress_bound(compressor.get(), data.size()), '\0');
     const std::size_t n =
         libdeflate_deflate_compress(compressor.get(), data.data(), data.size(), out.data(), out.size());

@@ -11,11 +11,11 @@ namespace pd::test {
 // each optional field, when set, is written into both headers instead.
 struct ZipEntry {
     std::string name;
-    std::string data;                // the member's content
-    std::uint16_t method = 8;        // 8 deflate (compressed here), 0 stored; any other is written as given
-    bool zip64 = false;              // sizes and offset in a zip64 extra field
-    bool encrypted = false;          // the encryption flag; the data stays as it is
-    bool raw = false;                // the data is written as it is, whatever the method
+    std::string data;          // the member's content
+    std::uint16_t method = 8;  // 8 deflate (compressed here), 0 stored; any other is written as given
+    bool zip64 = false;        // sizes and offset in a zip64 extra field
+    bool encrypted = false;    // the encryption flag; the data stays as it is
+    bool raw = false;          // the data is written as it is, whatever the method
     std::optional<std::uint64_t> size;
     std::optional<std::uint64_t> compressedSize;
     std::optional<std::uint32_t> crc;

@@ -1,18 +1,18 @@
-#include "ui/entry_list_view.h"
 #include "ui/main_window.h"
+#include "ui/entry_list_view.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
-#include <QPainter>
-#include <QTextLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -80,8 +80,8 @@ TEST_F(MainWindowTest, ControlsCaptionsAndSettings) {
     const struct {
         const char* name;
         const char* container;
-    } nesting[] = {{"Panel1", "Form1"},  {"Splitter1", "Panel1"}, {"ListBox1", "Panel1"}, {"TreeView1", "Panel1"},
-                   {"Panel2", "Form1"},  {"Panel3", "Panel2"},    {"Memo1", "Panel2"},    {"Edit1", "Panel3"},
+    } nesting[] = {{"Panel1", "Form1"},    {"Splitter1", "Panel1"}, {"ListBox1", "Panel1"}, {"TreeView1", "Panel1"},
+                   {"Panel2", "Form1"},    {"Panel3", "Panel2"},    {"Memo1", "Panel2"},    {"Edit1", "Panel3"},
                    {"Splitter2", "Form1"}, {"memoLog", "Form1"}};
     for (const auto& n : nesting) {
         const QWidget* container = std::string_view(n.container) == "Form1" ? form.get() : Child(n.container);
@@ -144,9 +144,12 @@ TEST_F(MainWindowTest, EveryControlDrawsLatinAndJapaneseInOneFaceAndEmojiInColou
         const QList<QFontDatabase::WritingSystem> scripts = QFontDatabase::writingSystems(face);
         EXPECT_TRUE(scripts.contains(QFontDatabase::Latin) && scripts.contains(QFontDatabase::Japanese))
             << name << ": " << face.toStdString();
-        const std::set<QString> faces = FacesDrawing(*control, QStringLiteral("2023/11/14 22:13:20  東京の天気 Weather"));
-        EXPECT_EQ(faces.size(), 1u) << name << ": " << QStringList(faces.begin(), faces.end()).join(u", ").toStdString();
-        EXPECT_TRUE(DrawsInColour(*control, QStringLiteral("\U0001F600"))) << name << ": the emoji is not drawn in colour";
+        const std::set<QString> faces =
+            FacesDrawing(*control, QStringLiteral("2023/11/14 22:13:20  東京の天気 Weather"));
+        EXPECT_EQ(faces.size(), 1u) << name << ": "
+                                    << QStringList(faces.begin(), faces.end()).join(u", ").toStdString();
+        EXPECT_TRUE(DrawsInColour(*control, QStringLiteral("\U0001F600")))
+            << name << ": the emoji is not drawn in colour";
     }
 
     // Rows of Latin and of Japanese text stand at one height.
@@ -163,8 +166,10 @@ TEST_F(MainWindowTest, AssistiveTechnologyAnnouncesEveryControlByName) {
         const char* name;
         const char* announced;
     } controls[] = {
-        {"ListBox1", "会話一覧"}, {"TreeView1", "メッセージツリー"}, {"Memo1", "会話の内容"}, {"Edit1", "検索語"},
-        {"Button1", "終了"},      {"Button2", "開く"},             {"Button3", "検索"},       {"Button4", "クリア"},
+        {"ListBox1", "会話一覧"}, {"TreeView1", "メッセージツリー"},
+        {"Memo1", "会話の内容"},  {"Edit1", "検索語"},
+        {"Button1", "終了"},      {"Button2", "開く"},
+        {"Button3", "検索"},      {"Button4", "クリア"},
     };
     for (const auto& c : controls) {
         QWidget* control = Child(c.name);

@@ -24,13 +24,13 @@ TEST(OpenFileDialog, DefaultExtension) {
         bool exists;
         const char* opened;
     } cases[] = {
-        {"/d/export", true, "/d/export"},           // an existing file opens as typed
+        {"/d/export", true, "/d/export"},  // an existing file opens as typed
         {"/d/new", false, "/d/new.json"},
-        {"/d/new.txt", false, "/d/new.txt"},        // it has an extension
+        {"/d/new.txt", false, "/d/new.txt"},  // it has an extension
         {"/d/a.json", true, "/d/a.json"},
-        {"/d/.hidden", false, "/d/.hidden.json"},   // the leading dot starts no extension
+        {"/d/.hidden", false, "/d/.hidden.json"},  // the leading dot starts no extension
         {"/d/.hidden", true, "/d/.hidden"},
-        {"/d/name.", false, "/d/name."},            // an extension left empty
+        {"/d/name.", false, "/d/name."},               // an extension left empty
         {"/d.x/y.z/new", false, "/d.x/y.z/new.json"},  // dots in directories count for nothing
         {"/d.x/export", true, "/d.x/export"},
     };

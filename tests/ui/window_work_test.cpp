@@ -16,18 +16,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -298,7 +298,7 @@ TEST_F(WindowWorkTest, TreeCaptionsShowWholeWithAScrollBar) {
     const QTreeWidgetItem* wide = tree->topLevelItem(0)->child(1);
     ASSERT_NE(wide, nullptr);
     ASSERT_TRUE(wide->text(0).endsWith(QStringLiteral("...")));  // 81 units: 80 of them and "..."
-    QCoreApplication::processEvents();  // the view lays itself out
+    QCoreApplication::processEvents();                           // the view lays itself out
     const int needed = tree->indentation() + tree->fontMetrics().horizontalAdvance(wide->text(0));
     EXPECT_GE(tree->header()->sectionSize(0), needed);
     EXPECT_GT(needed, tree->viewport()->width());

@@ -51,13 +51,13 @@ constexpr std::string_view kConversations = R"([
 
 QStringList Header(const QString& id, const QString& title, const QString& created, const QString& updated,
                    const QString& current) {
-    return {u"Conversation ID : "_s + id, u"Title           : "_s + title, u"Create Time     : "_s + created,
+    return {u"Conversation ID : "_s + id,      u"Title           : "_s + title,   u"Create Time     : "_s + created,
             u"Update Time     : "_s + updated, u"Current Node    : "_s + current, QString()};
 }
 
 QStringList Block(const QString& role, const QString& time, const QString& text) {
-    return {u"-----------------------------"_s, u"Role : "_s + role, u"Time : "_s + time, u"Text : "_s, text,
-            QString()};
+    return {
+        u"-----------------------------"_s, u"Role : "_s + role, u"Time : "_s + time, u"Text : "_s, text, QString()};
 }
 
 struct TranscriptCase {
@@ -220,7 +220,8 @@ TEST(BuildConversationView, SurvivesDamagedDocuments) {
             if (view.failure) {
                 EXPECT_TRUE(*view.failure == messages[0] || *view.failure == messages[1]) << damaged;
             }
-            EXPECT_EQ(view.memoAdditions.size(), 6 * (view.failure == messages[0] ? 0 : 1 + static_cast<qsizetype>(view.nodes.size())));
+            EXPECT_EQ(view.memoAdditions.size(),
+                      6 * (view.failure == messages[0] ? 0 : 1 + static_cast<qsizetype>(view.nodes.size())));
         }
     }
     EXPECT_GT(parsed, 100);

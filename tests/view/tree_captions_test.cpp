@@ -23,8 +23,8 @@ TEST(ShortText, JoinsLinesAndCutsAtEightyCodeUnits) {
     const TextCase cases[] = {
         {u"ab\r\ncd"_s, u"ab cd"_s},
         {u"ab\ncd"_s, u"ab cd"_s},
-        {u"ab\rcd"_s, u"ab\rcd"_s},            // a lone CR is no line break here
-        {u"a\n\r\nb"_s, u"a  b"_s},            // the CR LF goes first, then the LF
+        {u"ab\rcd"_s, u"ab\rcd"_s},  // a lone CR is no line break here
+        {u"a\n\r\nb"_s, u"a  b"_s},  // the CR LF goes first, then the LF
         {u"a\r\r\nb"_s, u"a\r b"_s},
         {eighty, eighty},
         {eighty + u"y"_s, eighty + u"..."_s},
@@ -42,11 +42,8 @@ TEST(ShortText, JoinsLinesAndCutsAtEightyCodeUnits) {
 
 TEST(TreeCaptions, TopCaptionIsTheTrimmedTitle) {
     const TextCase cases[] = {
-        {u"  Title \t"_s, u"Title"_s},
-        {u" \t \r\n"_s, u"(no title)"_s},
-        {u""_s, u"(no title)"_s},
-        {u"\u3000"_s, u"\u3000"_s},
-        {u"null"_s, u"null"_s},
+        {u"  Title \t"_s, u"Title"_s}, {u" \t \r\n"_s, u"(no title)"_s}, {u""_s, u"(no title)"_s},
+        {u"\u3000"_s, u"\u3000"_s},    {u"null"_s, u"null"_s},
     };
     for (const TextCase& c : cases) EXPECT_EQ(TopCaption(c.text), c.expected);
 }
