@@ -40,13 +40,13 @@ int main(int argc, char** argv) {
         // builds reuse pages that the previous index gave back.
         pd::SearchIndex index;
         start = Clock::now();
-        index = pd::SearchIndex::Build(*doc, positions);
+        index = pd::SearchIndex::build(*doc, positions);
         std::printf("build, first          %9.1f ms\n", MillisecondsSince(start));
         std::vector<double> buildTimes;
         for (int i = 0; i < std::max(1, runs / 2); ++i) {
             index = pd::SearchIndex();
             start = Clock::now();
-            index = pd::SearchIndex::Build(*doc, positions);
+            index = pd::SearchIndex::build(*doc, positions);
             buildTimes.push_back(MillisecondsSince(start));
         }
         std::printf("build, again          %9.1f ms  median of %zu\n", Median(buildTimes), buildTimes.size());
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         };
         for (const auto& t : terms) {
             std::size_t hits = 0;
-            const std::vector<double> times = TimeRuns(runs, [&] { hits = index.Find(t.term).size(); });
+            const std::vector<double> times = TimeRuns(runs, [&] { hits = index.find(t.term).size(); });
             std::printf("find %-17s %9.1f ms  median of %d, %zu hits\n", t.label, Median(times), runs, hits);
         }
     } catch (const pd::Failure& failure) {

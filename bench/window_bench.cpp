@@ -44,16 +44,16 @@ int main(int argc, char** argv) {
     QApplication::processEvents();  // the first conversation painted
     const double loadMs = MillisecondsSince(start);
 
-    const auto archive = pd::ConversationArchive::Load(file);
+    const auto archive = pd::ConversationArchive::load(file);
     std::printf("window load to first conversation shown: %.0f ms\n", loadMs);
     for (const QString& term : {QStringLiteral("zqxj-absent"), QStringLiteral("the")}) {
-        const double core = MedianMs(runs, [&] { (void)archive->Search(term); });
+        const double core = MedianMs(runs, [&] { (void)archive->search(term); });
         const double window = MedianMs(runs, [&] {
             form.ApplySearch(term);
             QApplication::processEvents();
         });
         std::printf("search \"%s\": core %.1f ms, window %.1f ms (%zu hits)\n", qPrintable(term), core, window,
-                    archive->Search(term).size());
+                    archive->search(term).size());
     }
     return 0;
 }

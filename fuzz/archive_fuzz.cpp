@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<pd::ConversationArchive> archive;
     try {
-        archive = pd::ConversationArchive::FromDocument(
+        archive = pd::ConversationArchive::fromDocument(
             pd::JsonDocument::fromArchiveBytes(bytes, QStringLiteral("fuzz.zip")));
     } catch (const pd::Failure& e) {
         if (e.message().isEmpty()) std::abort();
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const pd::ConversationView view = pd::BuildConversationView(&doc, i);
         for (const auto& node : view.nodes) (void)pd::NodeDetails(node.data);
     }
-    if (archive->Search(QString()).size() != archive->records().size()) std::abort();
-    (void)archive->Search(QStringLiteral("a"));
+    if (archive->search(QString()).size() != archive->records().size()) std::abort();
+    (void)archive->search(QStringLiteral("a"));
     return 0;
 }

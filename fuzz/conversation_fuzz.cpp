@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString term = QString::fromUtf8(all.substr(size - termBytes));
     std::unique_ptr<pd::ConversationArchive> archive;
     try {
-        archive = pd::ConversationArchive::FromDocument(pd::JsonDocument::fromBytes(all));
+        archive = pd::ConversationArchive::fromDocument(pd::JsonDocument::fromBytes(all));
     } catch (const pd::Failure&) {
         return 0;
     }
@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& node : view.nodes) (void)pd::SplitPaneLines(pd::NodeDetails(node.data));
         if (view.failed() && view.failure->isEmpty()) std::abort();
     }
-    const auto hits = archive->Search(term);
+    const auto hits = archive->search(term);
     if (hits.size() > archive->records().size()) std::abort();
-    const auto everything = archive->Search(QString());
+    const auto everything = archive->search(QString());
     if (everything.size() != archive->records().size()) std::abort();
     return 0;
 }

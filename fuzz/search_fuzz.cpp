@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::vector<std::uint32_t> listed = pd::test::ListedPositions(*doc);
-    const pd::SearchIndex index = pd::SearchIndex::Build(*doc, listed);
+    const pd::SearchIndex index = pd::SearchIndex::build(*doc, listed);
     if (index.conversationCount() != listed.size()) __builtin_trap();
 
     std::vector<std::uint32_t> expected;
@@ -59,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         if (pd::MatchesSearchTerm(searchText, term)) expected.push_back(static_cast<std::uint32_t>(i));
     }
-    if (index.Find(term) != expected) __builtin_trap();
+    if (index.find(term) != expected) __builtin_trap();
     return 0;
 }

@@ -19,25 +19,25 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ShowException(std::current_exception());
+        showException(std::current_exception());
         return false;
     }
 }
 
 bool GuardedApplication::event(QEvent* event) {
-    if (event->type() == HandlerFailureEvent::EventType()) {
-        ShowException(static_cast<HandlerFailureEvent*>(event)->error());
+    if (event->type() == HandlerFailureEvent::eventType()) {
+        showException(static_cast<HandlerFailureEvent*>(event)->error());
         return true;
     }
     return QApplication::event(event);
 }
 
-void GuardedApplication::ShowException(const std::exception_ptr& error) {
-    presenter_->Show(MessagePresenter::Icon::Error, QString::fromUtf16(kApplicationTitle),
+void GuardedApplication::showException(const std::exception_ptr& error) {
+    presenter_->show(MessagePresenter::Icon::Error, QString::fromUtf16(kApplicationTitle),
                      ErrorBoxText(ExceptionMessage(error)));
 }
 
-void GuardedApplication::SetPresenter(MessagePresenter* presenter) {
+void GuardedApplication::setPresenter(MessagePresenter* presenter) {
     presenter_ = presenter ? presenter : &messageBox_;
 }
 

@@ -23,11 +23,11 @@ public:
 
     // The error box for `error`: caption "Tessaline", the error icon, and the
     // exception's message with the closing "." rule.
-    void ShowException(const std::exception_ptr& error);
+    void showException(const std::exception_ptr& error);
 
     MessagePresenter& presenter() const { return *presenter_; }
     // Replaces where boxes go; nullptr restores the modal message box.
-    void SetPresenter(MessagePresenter* presenter);
+    void setPresenter(MessagePresenter* presenter);
 
 private:
     MessageBoxPresenter messageBox_;

@@ -16,7 +16,7 @@ public:
 
     // The claim on `instanceName`, or none when another process holds it or
     // no claim could be made.
-    static std::unique_ptr<InstanceGuard> Acquire(const QString& instanceName);
+    static std::unique_ptr<InstanceGuard> acquire(const QString& instanceName);
 
 protected:
     InstanceGuard() = default;

@@ -36,7 +36,7 @@ QByteArray SocketName(const QString& instanceName) {
 
 }  // namespace
 
-std::unique_ptr<InstanceGuard> InstanceGuard::Acquire(const QString& instanceName) {
+std::unique_ptr<InstanceGuard> InstanceGuard::acquire(const QString& instanceName) {
     const QByteArray name = SocketName(instanceName);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

@@ -4,7 +4,7 @@
 
 namespace pd {
 
-void MessageBoxPresenter::Show(Icon icon, const QString& caption, const QString& text) {
+void MessageBoxPresenter::show(Icon icon, const QString& caption, const QString& text) {
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Warning, caption, text, QMessageBox::Ok);
     box.exec();
 }

@@ -12,7 +12,7 @@ public:
 
     virtual ~MessagePresenter() = default;
     // Shows the message and returns once the user has dismissed it.
-    virtual void Show(Icon icon, const QString& caption, const QString& text) = 0;
+    virtual void show(Icon icon, const QString& caption, const QString& text) = 0;
 
 protected:
     MessagePresenter() = default;
@@ -23,7 +23,7 @@ protected:
 // A modal QMessageBox with an OK button.
 class MessageBoxPresenter final : public MessagePresenter {
 public:
-    void Show(Icon icon, const QString& caption, const QString& text) override;
+    void show(Icon icon, const QString& caption, const QString& text) override;
 };
 
 }  // namespace pd

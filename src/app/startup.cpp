@@ -37,7 +37,7 @@ int RunViewer(char* programName) {
     std::unique_ptr<TForm1> form;
     try {
         const QString executable = ExecutablePath();
-        instance = InstanceGuard::Acquire(InstanceName(executable));
+        instance = InstanceGuard::acquire(InstanceName(executable));
         if (!instance) return 0;  // another copy runs: leave at once, in silence
 
         app = std::make_unique<GuardedApplication>(argc, argv);
@@ -53,7 +53,7 @@ int RunViewer(char* programName) {
             app = std::make_unique<GuardedApplication>(argc, argv);
             InstallQtTranslations(*app);
         }
-        app->ShowException(std::current_exception());
+        app->showException(std::current_exception());
     }
     // The claim goes before the window's clean-up; the window before the application object.
     instance.reset();

@@ -28,7 +28,7 @@ bool TrySetStyle(QApplication& app, QStringView name, MessagePresenter& presente
     const VisualStyle* style = FindVisualStyle(name);
     QFile sheet(style ? style->styleSheetResource : QString());
     if (!style || !sheet.open(QIODevice::ReadOnly)) {
-        presenter.Show(MessagePresenter::Icon::Warning, QString::fromUtf16(kApplicationTitle),
+        presenter.show(MessagePresenter::Icon::Warning, QString::fromUtf16(kApplicationTitle),
                        QStringLiteral("The visual style \"%1\" is not available.").arg(name));
         return false;
     }

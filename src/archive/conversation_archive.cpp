@@ -7,11 +7,11 @@
 
 namespace pd {
 
-std::unique_ptr<ConversationArchive> ConversationArchive::Load(const QString& path) {
-    return FromDocument(JsonDocument::fromFile(path));
+std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path) {
+    return fromDocument(JsonDocument::fromFile(path));
 }
 
-std::unique_ptr<ConversationArchive> ConversationArchive::FromDocument(std::unique_ptr<JsonDocument> doc) {
+std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::unique_ptr<JsonDocument> doc) {
     if (!doc || !doc->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
 
     auto archive = std::make_unique<ConversationArchive>();
@@ -25,13 +25,13 @@ std::unique_ptr<ConversationArchive> ConversationArchive::FromDocument(std::uniq
         archive->records_.push_back(ReadConversationData(element, static_cast<int>(i)));
         positions.push_back(static_cast<std::uint32_t>(i));
     }
-    archive->index_ = SearchIndex::Build(*doc, positions);
+    archive->index_ = SearchIndex::build(*doc, positions);
     archive->doc_ = std::move(doc);
     return archive;
 }
 
-std::vector<TConversationData> ConversationArchive::Search(QStringView term) const {
-    const std::vector<std::uint32_t> hits = index_.Find(term);
+std::vector<TConversationData> ConversationArchive::search(QStringView term) const {
+    const std::vector<std::uint32_t> hits = index_.find(term);
     std::vector<TConversationData> result;
     result.reserve(hits.size());
     for (const std::uint32_t listPosition : hits) result.push_back(records_[listPosition]);

@@ -17,14 +17,14 @@ class ConversationArchive {
 public:
     // Reads, parses and lists a file. Throws FileOpenError, EncodingError,
     // JsonParseError, or Failure("ルートが配列ではありません").
-    static std::unique_ptr<ConversationArchive> Load(const QString& path);
-    static std::unique_ptr<ConversationArchive> FromDocument(std::unique_ptr<JsonDocument> doc);
+    static std::unique_ptr<ConversationArchive> load(const QString& path);
+    static std::unique_ptr<ConversationArchive> fromDocument(std::unique_ptr<JsonDocument> doc);
 
     const JsonDocument& document() const { return *doc_; }
     const std::vector<TConversationData>& records() const { return records_; }
 
     // New records of the conversations that match `term`, in root order.
-    std::vector<TConversationData> Search(QStringView term) const;
+    std::vector<TConversationData> search(QStringView term) const;
 
 private:
     std::unique_ptr<JsonDocument> doc_;

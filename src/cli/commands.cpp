@@ -19,13 +19,13 @@ void WriteEntries(const std::vector<TConversationData>& records, Utf8Output& out
     for (const TConversationData& record : records) {
         prefix = std::to_string(record.Index);
         prefix.push_back('\t');
-        out.WriteRaw(prefix);
-        out.WriteLines(EntryText(record));
+        out.writeRaw(prefix);
+        out.writeLines(EntryText(record));
     }
 }
 
 void WriteAdditions(const QStringList& additions, Utf8Output& out) {
-    for (const QString& addition : additions) out.WriteLines(addition);
+    for (const QString& addition : additions) out.writeLines(addition);
 }
 
 void RunList(const ConversationArchive& archive, const CommandLine&, Utf8Output& out) {
@@ -33,32 +33,32 @@ void RunList(const ConversationArchive& archive, const CommandLine&, Utf8Output&
 }
 
 void RunSearch(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
-    WriteEntries(archive.Search(line.term), out);
+    WriteEntries(archive.search(line.term), out);
 }
 
 // The view commands write what they can, then raise the view's failure.
 void RunShow(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
     const ConversationView view = BuildConversationView(&archive.document(), line.index);
     WriteAdditions(view.memoAdditions, out);
-    view.RaiseFailure();
+    view.raiseFailure();
 }
 
 void RunTree(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
     const ConversationView view = BuildConversationView(&archive.document(), line.index);
     if (view.hasTopNode) {
-        out.WriteLines(view.topCaption);
-        for (const MessageNode& node : view.nodes) out.WriteLines(QStringLiteral("  ") + node.caption);
+        out.writeLines(view.topCaption);
+        for (const MessageNode& node : view.nodes) out.writeLines(QStringLiteral("  ") + node.caption);
     }
-    view.RaiseFailure();
+    view.raiseFailure();
 }
 
 void RunDetails(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
     const ConversationView view = BuildConversationView(&archive.document(), line.index);
     for (const MessageNode& node : view.nodes) {
         WriteAdditions(NodeDetails(node.data), out);
-        out.WriteRaw("<<<>>>\n");
+        out.writeRaw("<<<>>>\n");
     }
-    view.RaiseFailure();
+    view.raiseFailure();
 }
 
 constexpr CommandEntry kCommands[] = {
@@ -88,7 +88,7 @@ constexpr CommandEntry kCommands[] = {
 std::span<const CommandEntry> Commands() { return kCommands; }
 
 void RunCommand(const CommandLine& line, Utf8Output& out) {
-    const std::unique_ptr<ConversationArchive> archive = ConversationArchive::Load(line.file);
+    const std::unique_ptr<ConversationArchive> archive = ConversationArchive::load(line.file);
     line.command->run(*archive, line, out);
 }
 

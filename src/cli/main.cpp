@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     pd::cli::Utf8Output out(stdout);
     try {
         pd::cli::RunCommand(*line, out);
-        out.Flush();
+        out.flush();
         if (std::ferror(stdout)) {
             // A full disk or a closed pipe: the output is incomplete, so say so.
             WriteError(QStringLiteral("cannot write the output"));
@@ -53,17 +53,17 @@ int main(int argc, char** argv) {
         }
         return 0;
     } catch (const pd::FileOpenError& e) {
-        out.Flush();
+        out.flush();
         WriteError(QStringLiteral("cannot open: ") + e.reason());
     } catch (const pd::Failure& e) {
         // What the pane held when the failure was raised comes first.
-        out.Flush();
+        out.flush();
         WriteError(e.message());
     } catch (const std::bad_alloc&) {
-        out.Flush();
+        out.flush();
         WriteError(QStringLiteral("not enough memory to load the file"));
     } catch (const std::exception& e) {
-        out.Flush();
+        out.flush();
         WriteError(QString::fromUtf8(e.what()));
     }
     return kExitFailure;

@@ -38,9 +38,9 @@ std::string ToUtf8(QStringView text) {
 
 Utf8Output::Utf8Output(std::FILE* stream) : stream_(stream) { buffer_.reserve(kBlockBytes + 4096); }
 
-Utf8Output::~Utf8Output() { Flush(); }
+Utf8Output::~Utf8Output() { flush(); }
 
-void Utf8Output::Append(QStringView text) {
+void Utf8Output::append(QStringView text) {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         const char16_t c = text[i].unicode();
@@ -57,22 +57,22 @@ void Utf8Output::Append(QStringView text) {
     }
 }
 
-void Utf8Output::WriteLines(QStringView text) {
-    Append(text);
+void Utf8Output::writeLines(QStringView text) {
+    append(text);
     buffer_.push_back('\n');
-    FlushIfFull();
+    flushIfFull();
 }
 
-void Utf8Output::WriteRaw(std::string_view bytes) {
+void Utf8Output::writeRaw(std::string_view bytes) {
     buffer_.append(bytes);
-    FlushIfFull();
+    flushIfFull();
 }
 
-void Utf8Output::FlushIfFull() {
-    if (buffer_.size() >= kBlockBytes) Flush();
+void Utf8Output::flushIfFull() {
+    if (buffer_.size() >= kBlockBytes) flush();
 }
 
-void Utf8Output::Flush() {
+void Utf8Output::flush() {
     if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stream_);
     buffer_.clear();
     std::fflush(stream_);

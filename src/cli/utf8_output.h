@@ -20,14 +20,14 @@ public:
     // Writes `text` as pane lines: every CR LF, lone CR and lone LF starts a
     // new line, and the last line is ended too. A surrogate without its
     // partner is written as U+FFFD.
-    void WriteLines(QStringView text);
+    void writeLines(QStringView text);
     // Writes bytes as they are.
-    void WriteRaw(std::string_view bytes);
-    void Flush();
+    void writeRaw(std::string_view bytes);
+    void flush();
 
 private:
-    void Append(QStringView text);
-    void FlushIfFull();
+    void append(QStringView text);
+    void flushIfFull();
 
     std::FILE* stream_;
     std::string buffer_;

@@ -4,7 +4,7 @@
 
 namespace pd {
 
-void ExportMemberChoice::Consider(std::uint64_t index, std::string_view name) {
+void ExportMemberChoice::consider(std::uint64_t index, std::string_view name) {
     if (!name.ends_with(kMemberName)) return;
     const std::string_view folder = name.substr(0, name.size() - kMemberName.size());
     // Only a whole last path component counts: "old-conversations.json" is another file.

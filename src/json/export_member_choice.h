@@ -14,7 +14,7 @@ class ExportMemberChoice {
 public:
     static constexpr std::string_view kMemberName = "conversations.json";
 
-    void Consider(std::uint64_t index, std::string_view name);
+    void consider(std::uint64_t index, std::string_view name);
     // The chosen member's index, or none when no name matched.
     std::optional<std::uint64_t> chosen() const { return chosen_; }
 

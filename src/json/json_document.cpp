@@ -37,7 +37,7 @@ inline bool IsHex(unsigned char c) { return IsDigit(c) || (c >= 'a' && c <= 'f')
 inline const unsigned char* ScanString(const unsigned char* p, const unsigned char* end, bool& plain) {
     plain = true;
     for (;;) {
-        const unsigned mask = simd::Native16::StringStops(p);
+        const unsigned mask = simd::Native16::stringStops(p);
         if (mask == 0) {
             p += simd::Native16::kWidth;
             continue;
@@ -123,7 +123,7 @@ public:
         if (size >= (std::size_t{1} << 20)) {
             pending_ = std::async(std::launch::async, FindInvalidUtf8, text, size);
         } else {
-            Report(FindInvalidUtf8(text, size));
+            report(FindInvalidUtf8(text, size));
         }
     }
     EncodingCheck(const EncodingCheck&) = delete;
@@ -132,7 +132,7 @@ public:
 
     // Waits for the check; throws EncodingError when the text is not UTF-8.
     void finish() {
-        if (pending_.valid()) Report(pending_.get());
+        if (pending_.valid()) report(pending_.get());
     }
     // Waits for the check and drops its result.
     void abandon() noexcept {
@@ -140,7 +140,7 @@ public:
     }
 
 private:
-    static void Report(std::optional<std::size_t> invalidAt) {
+    static void report(std::optional<std::size_t> invalidAt) {
         if (invalidAt) throw EncodingError(static_cast<qint64>(*invalidAt));
     }
 
@@ -165,7 +165,7 @@ std::unique_ptr<JsonDocument> JsonDocument::fromBytes(std::string_view bytes) {
 }
 
 std::unique_ptr<JsonDocument> JsonDocument::fromArchiveBytes(std::string_view archive, const QString& archiveName) {
-    ZipMemberReader member = ZipMemberReader::FromBytes(archive, archiveName);
+    ZipMemberReader member = ZipMemberReader::fromBytes(archive, archiveName);
     return fromArchiveMember(member);
 }
 
@@ -173,7 +173,7 @@ std::unique_ptr<JsonDocument> JsonDocument::fromArchiveMember(ZipMemberReader& m
     // Inflated straight into the document's own buffer, text at its start.
     std::unique_ptr<JsonDocument> doc(new JsonDocument());
     doc->buffer_ = PageBuffer(static_cast<std::size_t>(member.size()) + kPadding);
-    member.ReadInto(doc->buffer_.data());
+    member.readInto(doc->buffer_.data());
     doc->data_ = doc->buffer_.data();
     doc->size_ = static_cast<std::size_t>(member.size());
     doc->parse();
@@ -223,7 +223,7 @@ std::unique_ptr<JsonDocument> JsonDocument::fromFile(const QString& path) {
     char head[4] = {};
     const ssize_t headBytes = pread(file.fd, head, sizeof head, 0);
     if (headBytes > 0 && StartsLikeZip(std::string_view(head, static_cast<std::size_t>(headBytes)))) {
-        ZipMemberReader member = ZipMemberReader::FromFile(file.fd, size, path);
+        ZipMemberReader member = ZipMemberReader::fromFile(file.fd, size, path);
         return fromArchiveMember(member);
     }
     std::unique_ptr<JsonDocument> doc(new JsonDocument());
@@ -234,9 +234,9 @@ std::unique_ptr<JsonDocument> JsonDocument::fromFile(const QString& path) {
     return doc;
 }
 
-std::size_t JsonDocument::GrowIndex(std::size_t capacity, std::size_t maxWords) {
+std::size_t JsonDocument::growIndex(std::size_t capacity, std::size_t maxWords) {
     const std::size_t grown = std::min(maxWords, capacity + capacity / 2);
-    tapeBuffer_.Grow(grown * sizeof(std::uint64_t));
+    tapeBuffer_.grow(grown * sizeof(std::uint64_t));
     tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
     return grown;
 }
@@ -320,7 +320,7 @@ value:
     // From here to the next pass at most two words are written: this
     // value's and, after a comma in an object, the next key's.
     if (n + 2 > capacity && capacity < maxWords) [[unlikely]] {
-        capacity = GrowIndex(capacity, maxWords);
+        capacity = growIndex(capacity, maxWords);
         tape = tape_;
     }
     switch (*p) {
@@ -331,7 +331,7 @@ value:
             stack[depth] = n;
             inObject[depth] = object;
             ++depth;
-            tape[n++] = Word(object ? JsonKind::Object : JsonKind::Array, 0);
+            tape[n++] = packWord(object ? JsonKind::Object : JsonKind::Array, 0);
             ++p;
             skipWhitespace();
             if (*p == (object ? '}' : ']')) goto close;
@@ -341,28 +341,28 @@ value:
         case '"': {
             bool plain = false;
             const unsigned char* close = ScanString(p + 1, end, plain);
-            tape[n++] = Word(JsonKind::String, offset(p + 1), plain);
+            tape[n++] = packWord(JsonKind::String, offset(p + 1), plain);
             p = close + 1;
             goto after;
         }
         case 't':
             if (std::memcmp(p, "true", 4) != 0) FailParse();
-            tape[n++] = Word(JsonKind::True, offset(p));
+            tape[n++] = packWord(JsonKind::True, offset(p));
             p += 4;
             goto after;
         case 'f':
             if (std::memcmp(p, "false", 5) != 0) FailParse();
-            tape[n++] = Word(JsonKind::False, offset(p));
+            tape[n++] = packWord(JsonKind::False, offset(p));
             p += 5;
             goto after;
         case 'n':
             if (std::memcmp(p, "null", 4) != 0) FailParse();
-            tape[n++] = Word(JsonKind::Null, offset(p));
+            tape[n++] = packWord(JsonKind::Null, offset(p));
             p += 4;
             goto after;
         default:
             if (*p == '-' || IsDigit(*p)) {
-                tape[n++] = Word(JsonKind::Number, offset(p));
+                tape[n++] = packWord(JsonKind::Number, offset(p));
                 p = ScanNumber(p);
                 goto after;
             }
@@ -374,7 +374,7 @@ key:
     {
         bool plain = false;
         const unsigned char* close = ScanString(p + 1, end, plain);
-        tape[n++] = Word(JsonKind::String, offset(p + 1), plain);
+        tape[n++] = packWord(JsonKind::String, offset(p + 1), plain);
         p = close + 1;
     }
     skipWhitespace();

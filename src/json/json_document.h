@@ -175,7 +175,7 @@ private:
     static constexpr std::uint64_t kKindMask = 0x7;
     static constexpr std::uint64_t kPlainFlag = 0x8;
     static constexpr int kPayloadShift = 4;
-    static constexpr std::uint64_t Word(JsonKind kind, std::uint64_t payload, bool plain = false) {
+    static constexpr std::uint64_t packWord(JsonKind kind, std::uint64_t payload, bool plain = false) {
         return static_cast<std::uint64_t>(kind) | (plain ? kPlainFlag : 0) | (payload << kPayloadShift);
     }
     std::uint64_t word(std::uint32_t pos) const { return tape_[pos]; }
@@ -195,7 +195,7 @@ private:
     void indexRootElements();
     // A larger index for a text that needs more words than its first guess;
     // returns the new capacity in words.
-    std::size_t GrowIndex(std::size_t capacity, std::size_t maxWords);
+    std::size_t growIndex(std::size_t capacity, std::size_t maxWords);
 
     PageBuffer buffer_;           // file bytes plus zeroed padding
     const char* data_ = nullptr;  // start of the JSON text (after a byte-order mark)

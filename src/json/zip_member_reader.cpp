@@ -103,7 +103,7 @@ ZipMemberReader::ZipMemberReader(ZipMemberReader&&) noexcept = default;
 ZipMemberReader& ZipMemberReader::operator=(ZipMemberReader&&) noexcept = default;
 ZipMemberReader::~ZipMemberReader() = default;
 
-ZipMemberReader ZipMemberReader::FromFile(int fd, std::uint64_t fileSize, const QString& path) {
+ZipMemberReader ZipMemberReader::fromFile(int fd, std::uint64_t fileSize, const QString& path) {
     // libzip reads through a stream of its own, on a descriptor of its own.
     const int own = dup(fd);
     if (own < 0) throw FileOpenError(path, SystemReason(errno));
@@ -126,11 +126,11 @@ ZipMemberReader ZipMemberReader::FromFile(int fd, std::uint64_t fileSize, const 
         ThrowZipError(&error, path);
     }
     ZipMemberReader reader(archive, fileSize, path);
-    reader.FindMember();
+    reader.findMember();
     return reader;
 }
 
-ZipMemberReader ZipMemberReader::FromBytes(std::string_view bytes, const QString& path) {
+ZipMemberReader ZipMemberReader::fromBytes(std::string_view bytes, const QString& path) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -141,21 +141,21 @@ ZipMemberReader ZipMemberReader::FromBytes(std::string_view bytes, const QString
         ThrowZipError(&error, path);
     }
     ZipMemberReader reader(archive, bytes.size(), path);
-    reader.FindMember();
+    reader.findMember();
     return reader;
 }
 
-void ZipMemberReader::Damaged(const QString& what) const {
+void ZipMemberReader::damaged(const QString& what) const {
     throw ArchiveError(path_, QStringLiteral("is damaged: its member \"%1\" %2").arg(memberName_, what));
 }
 
-void ZipMemberReader::FindMember() {
+void ZipMemberReader::findMember() {
     zip* const archive = archive_.get();
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     ExportMemberChoice choice;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (name) choice.Consider(static_cast<std::uint64_t>(i), name);
+        if (name) choice.consider(static_cast<std::uint64_t>(i), name);
     }
     if (!choice.chosen())
         throw ArchiveError(
@@ -170,7 +170,7 @@ void ZipMemberReader::FindMember() {
     if (zip_stat_index(archive, index_, 0, &st) != 0) ThrowZipError(zip_get_error(archive), path_);
     constexpr zip_uint64_t kNeeded =
         ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-    if ((st.valid & kNeeded) != kNeeded) Damaged(QStringLiteral("has an incomplete header"));
+    if ((st.valid & kNeeded) != kNeeded) damaged(QStringLiteral("has an incomplete header"));
     if (st.encryption_method != ZIP_EM_NONE)
         throw ArchiveError(path_, QStringLiteral("cannot be read: its member \"%1\" is encrypted").arg(memberName_));
     if (st.comp_method != kMethodStored && st.comp_method != kMethodDeflate)
@@ -185,14 +185,14 @@ void ZipMemberReader::FindMember() {
 
     // What the headers say is checked before any memory is taken for it.
     if (compressedSize_ > archiveBytes_)
-        Damaged(QStringLiteral("claims %1 compressed bytes, more than the whole archive holds")
+        damaged(QStringLiteral("claims %1 compressed bytes, more than the whole archive holds")
                     .arg(static_cast<qulonglong>(compressedSize_)));
     if (!deflated_ && size_ != compressedSize_)
-        Damaged(QStringLiteral("is stored, but its headers give two different sizes (%1 and %2 bytes)")
+        damaged(QStringLiteral("is stored, but its headers give two different sizes (%1 and %2 bytes)")
                     .arg(static_cast<qulonglong>(size_))
                     .arg(static_cast<qulonglong>(compressedSize_)));
     if (deflated_ && size_ / kMaxDeflateRatio > compressedSize_)
-        Damaged(QStringLiteral("claims %1 bytes, more than its %2 compressed bytes can hold")
+        damaged(QStringLiteral("claims %1 bytes, more than its %2 compressed bytes can hold")
                     .arg(static_cast<qulonglong>(size_))
                     .arg(static_cast<qulonglong>(compressedSize_)));
     // A byte-order mark does not count against the limit.
@@ -204,22 +204,22 @@ void ZipMemberReader::FindMember() {
     if (!file_) ThrowZipError(zip_get_error(archive), path_);
 }
 
-void ZipMemberReader::ReadStored(char* out, std::uint64_t count) {
+void ZipMemberReader::readStored(char* out, std::uint64_t count) {
     std::uint64_t done = 0;
     while (done < count) {
         const zip_int64_t got = zip_fread(file_.get(), out + done, count - done);
         if (got < 0) ThrowZipError(zip_file_get_error(file_.get()), path_);
         if (got == 0)
-            Damaged(QStringLiteral("ends after %1 of its %2 bytes: the archive is cut short")
+            damaged(QStringLiteral("ends after %1 of its %2 bytes: the archive is cut short")
                         .arg(static_cast<qulonglong>(done))
                         .arg(static_cast<qulonglong>(count)));
         done += static_cast<std::uint64_t>(got);
     }
 }
 
-void ZipMemberReader::ReadInto(char* out) {
+void ZipMemberReader::readInto(char* out) {
     if (!deflated_) {
-        ReadStored(out, size_);
+        readStored(out, size_);
     } else {
         std::size_t consumed = 0;
         std::size_t produced = 0;
@@ -227,7 +227,7 @@ void ZipMemberReader::ReadInto(char* out) {
         {
             // The compressed bytes live only while they are inflated.
             PageBuffer compressed(compressedSize_ + 1);
-            ReadStored(compressed.data(), compressedSize_);
+            readStored(compressed.data(), compressedSize_);
             std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
                 libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
             if (!inflater) throw std::bad_alloc();
@@ -238,22 +238,22 @@ void ZipMemberReader::ReadInto(char* out) {
             case LIBDEFLATE_SUCCESS:
                 break;
             case LIBDEFLATE_INSUFFICIENT_SPACE:
-                Damaged(QStringLiteral("inflates to more than the %1 bytes its headers give")
+                damaged(QStringLiteral("inflates to more than the %1 bytes its headers give")
                             .arg(static_cast<qulonglong>(size_)));
             default:
-                Damaged(QStringLiteral("holds data that does not inflate"));
+                damaged(QStringLiteral("holds data that does not inflate"));
         }
         if (produced != size_)
-            Damaged(QStringLiteral("inflates to %1 bytes, not the %2 bytes its headers give")
+            damaged(QStringLiteral("inflates to %1 bytes, not the %2 bytes its headers give")
                         .arg(static_cast<qulonglong>(produced))
                         .arg(static_cast<qulonglong>(size_)));
         if (consumed != compressedSize_)
-            Damaged(QStringLiteral("ends its compressed data after %1 bytes, not the %2 bytes its headers give")
+            damaged(QStringLiteral("ends its compressed data after %1 bytes, not the %2 bytes its headers give")
                         .arg(static_cast<qulonglong>(consumed))
                         .arg(static_cast<qulonglong>(compressedSize_)));
     }
     file_.reset();
-    if (libdeflate_crc32(0, out, size_) != crc_) Damaged(QStringLiteral("fails its CRC check"));
+    if (libdeflate_crc32(0, out, size_) != crc_) damaged(QStringLiteral("fails its CRC check"));
 }
 
 }  // namespace pd

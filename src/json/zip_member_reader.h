@@ -30,9 +30,9 @@ bool StartsLikeZip(std::string_view head);
 class ZipMemberReader {
 public:
     // The archive in an open file of `fileSize` bytes; `fd` stays the caller's.
-    static ZipMemberReader FromFile(int fd, std::uint64_t fileSize, const QString& path);
+    static ZipMemberReader fromFile(int fd, std::uint64_t fileSize, const QString& path);
     // The archive in memory; `bytes` must outlive the reader.
-    static ZipMemberReader FromBytes(std::string_view bytes, const QString& path);
+    static ZipMemberReader fromBytes(std::string_view bytes, const QString& path);
 
     ZipMemberReader(ZipMemberReader&&) noexcept;
     ZipMemberReader& operator=(ZipMemberReader&&) noexcept;
@@ -43,7 +43,7 @@ public:
 
     // Writes exactly size() bytes of the member to `out` and checks them
     // against the member's CRC. Call once.
-    void ReadInto(char* out);
+    void readInto(char* out);
 
 private:
     struct ArchiveCloser {
@@ -54,10 +54,10 @@ private:
     };
 
     ZipMemberReader(zip* archive, std::uint64_t archiveBytes, QString path);
-    void FindMember();
+    void findMember();
     // Reads `count` bytes of the member's stored data to `out`.
-    void ReadStored(char* out, std::uint64_t count);
-    [[noreturn]] void Damaged(const QString& what) const;
+    void readStored(char* out, std::uint64_t count);
+    [[noreturn]] void damaged(const QString& what) const;
 
     std::unique_ptr<zip, ArchiveCloser> archive_;
     std::unique_ptr<zip_file, FileCloser> file_;

@@ -29,55 +29,55 @@ public:
           upper_(SimpleUpperCaseTable()),
           bytesEnd_(reinterpret_cast<const Byte*>(doc.bytes() + doc.byteCount())) {}
 
-    void Conversation(JsonValue conversation);
+    void writeConversation(JsonValue conversation);
 
 private:
     using Byte = unsigned char;
 
     // Room for `bytes` more output bytes after o_.
-    void Room(std::size_t bytes) {
+    void room(std::size_t bytes) {
         if (static_cast<std::size_t>(roomEnd_ - o_) >= bytes) return;
-        out_.SetEnd(o_);
+        out_.setEnd(o_);
         const std::size_t more = std::max(bytes, kRoomStep);
-        o_ = out_.Reserve(more);
+        o_ = out_.reserve(more);
         roomEnd_ = o_ + more;
     }
-    void Literal(std::string_view ascii);
+    void literal(std::string_view ascii);
     // The value's text as the reading rules give it (nothing for containers).
-    void ValueText(JsonValue value);
+    void valueText(JsonValue value);
     // The text of raw JSON string bytes, up to the closing quote, or of a
     // number or literal as written, up to `end`.
-    void Text(const Byte* p, const Byte* end);
+    void text(const Byte* p, const Byte* end);
 
-    char* FlushHigh(char* o) {
+    char* flushHigh(char* o) {
         if (pendingHigh_ != 0) {
             o = PutWtf8Unit(o, pendingHigh_);
             pendingHigh_ = 0;
         }
         return o;
     }
-    char* PutCrLf(char* o) {
-        o = FlushHigh(o);
+    char* putCrLf(char* o) {
+        o = flushHigh(o);
         *o++ = '\r';
         *o++ = '\n';
         return o;
     }
     // Settles whatever waits before bytes are copied straight.
-    char* FlushPending(char* o) {
+    char* flushPending(char* o) {
         if (pendingCr_) {
             pendingCr_ = false;
-            o = PutCrLf(o);
+            o = putCrLf(o);
         }
-        return FlushHigh(o);
+        return flushHigh(o);
     }
-    bool HasPending() const { return pendingCr_ || pendingHigh_ != 0; }
+    bool hasPending() const { return pendingCr_ || pendingHigh_ != 0; }
     // One decoded unit; inside message text a CR LF, a lone CR and a lone LF
     // each become CR LF. Unlike the other line-break loops (LineBreakLength)
     // this one cannot look at the next unit: it comes from the next escape,
     // byte run or part, so a CR waits in pendingCr_ until that unit is seen.
-    char* Unit(char* o, char16_t u);
+    char* putUnit(char* o, char16_t u);
     // One unit after the line-break rule: fold and encode.
-    char* Emit(char* o, char16_t u);
+    char* emitFolded(char* o, char16_t u);
 
     // A text loop asks for more room when less than this is left; no step
     // of it writes more.
@@ -119,14 +119,14 @@ bool IsTextContentType(JsonValue contentType) {
     return count == 4 && SameText(QStringView(units, 4), u"text");
 }
 
-void FoldedTextWriter::Literal(std::string_view ascii) {
-    Room(ascii.size() + 8);
-    o_ = FlushHigh(o_);
+void FoldedTextWriter::literal(std::string_view ascii) {
+    room(ascii.size() + 8);
+    o_ = flushHigh(o_);
     std::memcpy(o_, ascii.data(), ascii.size());
     o_ += ascii.size();
 }
 
-void FoldedTextWriter::ValueText(JsonValue value) {
+void FoldedTextWriter::valueText(JsonValue value) {
     switch (value.kind()) {
         case JsonKind::Object:
         case JsonKind::Array:
@@ -134,24 +134,24 @@ void FoldedTextWriter::ValueText(JsonValue value) {
         case JsonKind::String:
             // Read straight to the closing quote: finding the end first
             // would cost a second pass over every long message.
-            Text(reinterpret_cast<const Byte*>(value.rawBegin()), bytesEnd_);
+            text(reinterpret_cast<const Byte*>(value.rawBegin()), bytesEnd_);
             return;
         default: {
             const std::string_view raw = value.raw();
             const auto* p = reinterpret_cast<const Byte*>(raw.data());
-            Text(p, p + raw.size());
+            text(p, p + raw.size());
         }
     }
 }
 
-char* FoldedTextWriter::Emit(char* o, char16_t u) {
+char* FoldedTextWriter::emitFolded(char* o, char16_t u) {
     if (u > 0x20) nonBlank_ = true;
     if (IsLowSurrogate(u) && pendingHigh_ != 0) {
         o = PutWtf8Pair(o, pendingHigh_, u);
         pendingHigh_ = 0;
         return o;
     }
-    o = FlushHigh(o);
+    o = flushHigh(o);
     if (IsHighSurrogate(u)) {
         pendingHigh_ = u;
         return o;
@@ -159,39 +159,39 @@ char* FoldedTextWriter::Emit(char* o, char16_t u) {
     return PutWtf8Unit(o, upper_[u]);
 }
 
-char* FoldedTextWriter::Unit(char* o, char16_t u) {
+char* FoldedTextWriter::putUnit(char* o, char16_t u) {
     if (normalize_) {
         if (pendingCr_) {
             pendingCr_ = false;
-            o = PutCrLf(o);
+            o = putCrLf(o);
             if (u == u'\n') return o;
         }
         if (u == u'\r') {
             pendingCr_ = true;
             return o;
         }
-        if (u == u'\n') return PutCrLf(o);
+        if (u == u'\n') return putCrLf(o);
     }
-    return Emit(o, u);
+    return emitFolded(o, u);
 }
 
-void FoldedTextWriter::Text(const Byte* p, const Byte* const end) {
+void FoldedTextWriter::text(const Byte* p, const Byte* const end) {
     char* o = o_;
     while (p < end) {
         if (roomEnd_ - o < kStepBytes) {
             o_ = o;
-            Room(kRoomStep);
+            room(kRoomStep);
             o = o_;
         }
         if (end - p >= 16) {
             using Lanes = simd::Native16;
-            const unsigned stops = Lanes::AsciiStringStops(p);
+            const unsigned stops = Lanes::asciiStringStops(p);
             const unsigned n = stops != 0 ? static_cast<unsigned>(__builtin_ctz(stops)) : 16u;
             if (n > 0) {
-                if (HasPending()) o = FlushPending(o);
-                Lanes::CopyUpperAscii(p, o);
+                if (hasPending()) o = flushPending(o);
+                Lanes::copyUpperAscii(p, o);
                 if (!nonBlank_) {
-                    const unsigned spaces = Lanes::Equal(p, ' ');
+                    const unsigned spaces = Lanes::equal(p, ' ');
                     if ((~spaces & ((1u << n) - 1u)) != 0) nonBlank_ = true;
                 }
                 o += n;
@@ -202,7 +202,7 @@ void FoldedTextWriter::Text(const Byte* p, const Byte* const end) {
         const Byte c = *p;
         if (c == '"') break;  // the string's end: every other quote is escaped
         if (c >= 0x80) {
-            if (HasPending()) o = FlushPending(o);
+            if (hasPending()) o = flushPending(o);
             nonBlank_ = true;
             // Non-Latin text is mostly multi-byte characters in a row: stay
             // here for the whole run.
@@ -236,17 +236,17 @@ void FoldedTextWriter::Text(const Byte* p, const Byte* const end) {
             std::size_t length = 0;
             const char16_t unit = DecodeEscape(p, length);
             p += length;
-            o = Unit(o, unit);
+            o = putUnit(o, unit);
         } else if (IsLineBreakStart(c)) {
             // A raw line break of any form reads as CR LF.
             p += LineBreakLength(p, end);
-            o = Unit(o, u'\r');
-            o = Unit(o, u'\n');
+            o = putUnit(o, u'\r');
+            o = putUnit(o, u'\n');
         } else if (c < 0x20) {
             ++p;
-            o = Unit(o, c);
+            o = putUnit(o, c);
         } else {
-            if (HasPending()) o = FlushPending(o);
+            if (hasPending()) o = flushPending(o);
             if (c != ' ') nonBlank_ = true;
             *o++ = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
             ++p;
@@ -255,14 +255,14 @@ void FoldedTextWriter::Text(const Byte* p, const Byte* const end) {
     o_ = o;
 }
 
-void FoldedTextWriter::Conversation(JsonValue conversation) {
+void FoldedTextWriter::writeConversation(JsonValue conversation) {
     o_ = out_.end();
     roomEnd_ = o_;
 
     const JsonValue title = conversation.member("title");
     if (title && !TextIsEmpty(title)) {
-        ValueText(title);
-        Literal("\r\n");
+        valueText(title);
+        literal("\r\n");
     }
 
     const JsonValue mapping = conversation.member("mapping");
@@ -279,30 +279,30 @@ void FoldedTextWriter::Conversation(JsonValue conversation) {
             // The line is written as it is read and taken back when the
             // message text turns out blank.
             const std::size_t lineStart = static_cast<std::size_t>(o_ - out_.data());
-            Literal("[");
+            literal("[");
             const JsonValue author = message.member("author");
             if (author.isObject()) {
                 const JsonValue role = author.member("role");
-                if (role) ValueText(role);
+                if (role) valueText(role);
             }
-            Literal("] ");
+            literal("] ");
 
             normalize_ = true;
             nonBlank_ = false;
             bool first = true;
             for (const JsonValue part : parts.elements()) {
                 if (!first) {
-                    Room(16);
-                    o_ = Unit(o_, u'\r');
-                    o_ = Unit(o_, u'\n');
+                    room(16);
+                    o_ = putUnit(o_, u'\r');
+                    o_ = putUnit(o_, u'\n');
                 }
                 first = false;
-                ValueText(part);
+                valueText(part);
             }
             if (pendingCr_) {
-                Room(16);
+                room(16);
                 pendingCr_ = false;
-                o_ = PutCrLf(o_);
+                o_ = putCrLf(o_);
             }
             normalize_ = false;
 
@@ -311,10 +311,10 @@ void FoldedTextWriter::Conversation(JsonValue conversation) {
                 o_ = out_.data() + lineStart;
                 continue;
             }
-            Literal("\r\n");
+            literal("\r\n");
         }
     }
-    out_.SetEnd(o_);
+    out_.setEnd(o_);
 }
 
 }  // namespace
@@ -322,7 +322,7 @@ void FoldedTextWriter::Conversation(JsonValue conversation) {
 void AppendFoldedSearchText(JsonValue conversation, GrowableBytes& out) {
     if (!conversation.isObject()) return;
     FoldedTextWriter writer(*conversation.document(), out);
-    writer.Conversation(conversation);
+    writer.writeConversation(conversation);
 }
 
 }  // namespace pd

@@ -53,7 +53,7 @@ void RunInParallel(First&& first, Second&& second) {
 
 }  // namespace
 
-SearchIndex SearchIndex::Build(const JsonDocument& doc, std::span<const std::uint32_t> conversations) {
+SearchIndex SearchIndex::build(const JsonDocument& doc, std::span<const std::uint32_t> conversations) {
     SearchIndex index;
     const std::size_t n = conversations.size();
     index.count_ = n;
@@ -106,7 +106,7 @@ SearchIndex SearchIndex::Build(const JsonDocument& doc, std::span<const std::uin
     return index;
 }
 
-std::vector<std::uint32_t> SearchIndex::Find(QStringView term) const {
+std::vector<std::uint32_t> SearchIndex::find(QStringView term) const {
     if (TrimView(term).isEmpty()) {
         std::vector<std::uint32_t> all(count_);
         std::iota(all.begin(), all.end(), std::uint32_t{0});
@@ -115,7 +115,7 @@ std::vector<std::uint32_t> SearchIndex::Find(QStringView term) const {
     std::u16string folded(static_cast<std::size_t>(term.size()), u'\0');
     const char16_t* upper = SimpleUpperCaseTable();
     for (std::size_t i = 0; i < folded.size(); ++i) folded[i] = upper[term[static_cast<qsizetype>(i)].unicode()];
-    if (HasLoneSurrogate(folded)) return ScanUnits(folded);
+    if (HasLoneSurrogate(folded)) return scanUnits(folded);
     const std::string needle = EncodeWtf8(folded);
 
     std::vector<Piece> pieces;
@@ -128,7 +128,7 @@ std::vector<std::uint32_t> SearchIndex::Find(QStringView term) const {
     if (bytes < kParallelScanBytes || pieces.empty()) {
         std::vector<std::uint32_t> hits;
         for (const Piece& piece : pieces) {
-            const std::vector<std::uint32_t> more = ScanBytes(needle, piece);
+            const std::vector<std::uint32_t> more = scanBytes(needle, piece);
             hits.insert(hits.end(), more.begin(), more.end());
         }
         return hits;
@@ -142,15 +142,15 @@ std::vector<std::uint32_t> SearchIndex::Find(QStringView term) const {
         pieces.push_back({pieces[0].segment, split, pieces[0].last});
         pieces[0].last = split;
     }
-    if (pieces.size() != 2) return ScanBytes(needle, pieces[0]);
+    if (pieces.size() != 2) return scanBytes(needle, pieces[0]);
     std::vector<std::uint32_t> hits;
     std::vector<std::uint32_t> second;
-    RunInParallel([&] { hits = ScanBytes(needle, pieces[0]); }, [&] { second = ScanBytes(needle, pieces[1]); });
+    RunInParallel([&] { hits = scanBytes(needle, pieces[0]); }, [&] { second = scanBytes(needle, pieces[1]); });
     hits.insert(hits.end(), second.begin(), second.end());
     return hits;
 }
 
-std::vector<std::uint32_t> SearchIndex::ScanBytes(std::string_view needle, const Piece& piece) {
+std::vector<std::uint32_t> SearchIndex::scanBytes(std::string_view needle, const Piece& piece) {
     std::vector<std::uint32_t> hits;
     const std::vector<std::size_t>& offsets = piece.segment->offsets;
     const char* const base = piece.segment->text.data();
@@ -179,7 +179,7 @@ std::vector<std::uint32_t> SearchIndex::ScanBytes(std::string_view needle, const
     return hits;
 }
 
-std::vector<std::uint32_t> SearchIndex::ScanUnits(std::u16string_view foldedTerm) const {
+std::vector<std::uint32_t> SearchIndex::scanUnits(std::u16string_view foldedTerm) const {
     std::vector<std::uint32_t> hits;
     std::u16string units;
     for (const Segment& segment : segments_) {

@@ -20,11 +20,11 @@ class SearchIndex {
 public:
     SearchIndex() = default;
     // `conversations` are the root positions of the listed conversation objects, in list order.
-    static SearchIndex Build(const JsonDocument& doc, std::span<const std::uint32_t> conversations);
+    static SearchIndex build(const JsonDocument& doc, std::span<const std::uint32_t> conversations);
 
     // List positions (0-based, ascending) of the conversations whose search
     // text contains `term` ignoring case; every position when Trim(term) is empty.
-    std::vector<std::uint32_t> Find(QStringView term) const;
+    std::vector<std::uint32_t> find(QStringView term) const;
 
     std::size_t conversationCount() const;
     std::size_t memoryBytes() const;
@@ -46,10 +46,10 @@ private:
     };
 
     // Hits in a piece by a byte scan for the folded term's WTF-8 form.
-    static std::vector<std::uint32_t> ScanBytes(std::string_view needle, const Piece& piece);
+    static std::vector<std::uint32_t> scanBytes(std::string_view needle, const Piece& piece);
     // Hits by a scan of UTF-16 code units, for a folded term with a lone
     // surrogate, which a byte scan could find inside a 4-byte sequence.
-    std::vector<std::uint32_t> ScanUnits(std::u16string_view foldedTerm) const;
+    std::vector<std::uint32_t> scanUnits(std::u16string_view foldedTerm) const;
 
     std::vector<Segment> segments_;
     std::size_t count_ = 0;

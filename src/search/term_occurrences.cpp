@@ -6,7 +6,7 @@ namespace pd {
 
 TermOccurrences::TermOccurrences(QStringView term) : foldedTerm_(SimpleUpperCased(term)) {}
 
-void TermOccurrences::Find(QStringView text, qsizetype offset, std::vector<TextSpan>& out) const {
+void TermOccurrences::find(QStringView text, qsizetype offset, std::vector<TextSpan>& out) const {
     if (foldedTerm_.empty() || static_cast<std::size_t>(text.size()) < foldedTerm_.size()) return;
     const std::u16string folded = SimpleUpperCased(text);
     const auto termLength = static_cast<qsizetype>(foldedTerm_.size());

@@ -27,7 +27,7 @@ public:
     // `offset`. Overlapping occurrences ("aa" in "aaa") make one span, so
     // every unit of every occurrence is covered once. An empty term occurs
     // nowhere.
-    void Find(QStringView text, qsizetype offset, std::vector<TextSpan>& out) const;
+    void find(QStringView text, qsizetype offset, std::vector<TextSpan>& out) const;
 
 private:
     std::u16string foldedTerm_;

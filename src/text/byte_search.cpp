@@ -21,7 +21,7 @@ template <class Lanes>
 inline std::size_t FindBytesIn(const char* begin, const char* end, std::string_view needle) {
     const std::size_t n = needle.size();
     for (const char* p = begin; p + n <= end; p += Lanes::kWidth) {
-        auto mask = Lanes::EqualPair(p, p + n - 1, needle.front(), needle.back());
+        auto mask = Lanes::equalPair(p, p + n - 1, needle.front(), needle.back());
         while (mask != 0) {
             const char* at = p + __builtin_ctz(mask);
             if (at + n > end) return kNotFound;

@@ -4,6 +4,6 @@
 
 namespace pd {
 
-void GrowableBytes::Grow(std::size_t needed) { buf_.Grow(std::max(needed + kSlack, buf_.size() + buf_.size() / 2)); }
+void GrowableBytes::grow(std::size_t needed) { buf_.grow(std::max(needed + kSlack, buf_.size() + buf_.size() / 2)); }
 
 }  // namespace pd

@@ -22,15 +22,15 @@ public:
     char* end() const { return buf_.data() + size_; }
 
     // Makes room for `more` bytes after the end (plus the slack); returns the end.
-    char* Reserve(std::size_t more) {
-        if (size_ + more + kSlack > buf_.size()) Grow(size_ + more);
+    char* reserve(std::size_t more) {
+        if (size_ + more + kSlack > buf_.size()) grow(size_ + more);
         return end();
     }
     // Sets the end; `newEnd` lies within the room of the last Reserve.
-    void SetEnd(const char* newEnd) { size_ = static_cast<std::size_t>(newEnd - buf_.data()); }
+    void setEnd(const char* newEnd) { size_ = static_cast<std::size_t>(newEnd - buf_.data()); }
 
 private:
-    void Grow(std::size_t needed);
+    void grow(std::size_t needed);
 
     PageBuffer buf_;
     std::size_t size_ = 0;

@@ -39,7 +39,7 @@ PageBuffer::PageBuffer(std::size_t bytes) {
     AskForHugePages(data_, usable);
 }
 
-void PageBuffer::Grow(std::size_t bytes) {
+void PageBuffer::grow(std::size_t bytes) {
     if (bytes <= size_) return;
     if (!data_) {
         *this = PageBuffer(bytes);

@@ -26,7 +26,7 @@ public:
     // Makes at least `bytes` usable, keeping the contents; the block may move,
     // but nothing is copied: the kernel moves the pages. Throws std::bad_alloc,
     // after which the buffer is empty.
-    void Grow(std::size_t bytes);
+    void grow(std::size_t bytes);
     // Usable bytes: what was asked for, rounded up to whole pages.
     std::size_t size() const { return size_; }
 

@@ -26,21 +26,21 @@ struct Scalar16 {
     static constexpr std::size_t kWidth = 16;
 
     // Bytes where a[i] == x and b[i] == y.
-    static unsigned EqualPair(const char* a, const char* b, char x, char y) {
+    static unsigned equalPair(const char* a, const char* b, char x, char y) {
         unsigned mask = 0;
         for (unsigned i = 0; i < kWidth; ++i) mask |= static_cast<unsigned>(a[i] == x && b[i] == y) << i;
         return mask;
     }
     // Bytes that end a run of a JSON string's plain content: a quote, a
     // backslash or a control character (below 0x20).
-    static unsigned StringStops(const unsigned char* p) {
+    static unsigned stringStops(const unsigned char* p) {
         unsigned mask = 0;
         for (unsigned i = 0; i < kWidth; ++i)
             mask |= static_cast<unsigned>(p[i] == '"' || p[i] == '\\' || p[i] < 0x20) << i;
         return mask;
     }
     // StringStops, and bytes of multi-byte characters (from 0x80 up).
-    static unsigned AsciiStringStops(const unsigned char* p) {
+    static unsigned asciiStringStops(const unsigned char* p) {
         unsigned mask = 0;
         for (unsigned i = 0; i < kWidth; ++i) {
             mask |= static_cast<unsigned>(p[i] == '"' || p[i] == '\\' || p[i] < 0x20 || p[i] >= 0x80) << i;
@@ -48,19 +48,19 @@ struct Scalar16 {
         return mask;
     }
     // Bytes from 0x80 up.
-    static unsigned NonAscii(const unsigned char* p) {
+    static unsigned nonAscii(const unsigned char* p) {
         unsigned mask = 0;
         for (unsigned i = 0; i < kWidth; ++i) mask |= static_cast<unsigned>(p[i] >= 0x80) << i;
         return mask;
     }
     // Bytes equal to c.
-    static unsigned Equal(const unsigned char* p, unsigned char c) {
+    static unsigned equal(const unsigned char* p, unsigned char c) {
         unsigned mask = 0;
         for (unsigned i = 0; i < kWidth; ++i) mask |= static_cast<unsigned>(p[i] == c) << i;
         return mask;
     }
     // Copies the block to `to` with ASCII letters upper-cased.
-    static void CopyUpperAscii(const unsigned char* p, char* to) {
+    static void copyUpperAscii(const unsigned char* p, char* to) {
         for (unsigned i = 0; i < kWidth; ++i) {
             to[i] = static_cast<char>(p[i] >= 'a' && p[i] <= 'z' ? p[i] - 0x20 : p[i]);
         }
@@ -71,33 +71,33 @@ struct Scalar16 {
 struct Sse2 {
     static constexpr std::size_t kWidth = 16;
 
-    static __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-    static unsigned Mask(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
+    static __m128i load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+    static unsigned mask(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
 
-    static unsigned EqualPair(const char* a, const char* b, char x, char y) {
-        return Mask(
-            _mm_and_si128(_mm_cmpeq_epi8(Load(a), _mm_set1_epi8(x)), _mm_cmpeq_epi8(Load(b), _mm_set1_epi8(y))));
+    static unsigned equalPair(const char* a, const char* b, char x, char y) {
+        return mask(
+            _mm_and_si128(_mm_cmpeq_epi8(load(a), _mm_set1_epi8(x)), _mm_cmpeq_epi8(load(b), _mm_set1_epi8(y))));
     }
-    static unsigned StringStops(const unsigned char* p) {
-        const __m128i v = Load(p);
+    static unsigned stringStops(const unsigned char* p) {
+        const __m128i v = load(p);
         const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
         const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
         const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
-        return Mask(_mm_or_si128(_mm_or_si128(quote, backslash), control));
+        return mask(_mm_or_si128(_mm_or_si128(quote, backslash), control));
     }
-    static unsigned AsciiStringStops(const unsigned char* p) {
-        const __m128i v = Load(p);
+    static unsigned asciiStringStops(const unsigned char* p) {
+        const __m128i v = load(p);
         // Bytes from 0x80 up are negative here, so one signed compare finds
         // control characters and multi-byte sequences alike.
-        return Mask(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20))) |
-               Mask(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+        return mask(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20))) |
+               mask(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
     }
-    static unsigned NonAscii(const unsigned char* p) { return Mask(Load(p)); }
-    static unsigned Equal(const unsigned char* p, unsigned char c) {
-        return Mask(_mm_cmpeq_epi8(Load(p), _mm_set1_epi8(static_cast<char>(c))));
+    static unsigned nonAscii(const unsigned char* p) { return mask(load(p)); }
+    static unsigned equal(const unsigned char* p, unsigned char c) {
+        return mask(_mm_cmpeq_epi8(load(p), _mm_set1_epi8(static_cast<char>(c))));
     }
-    static void CopyUpperAscii(const unsigned char* p, char* to) {
-        const __m128i v = Load(p);
+    static void copyUpperAscii(const unsigned char* p, char* to) {
+        const __m128i v = load(p);
         const __m128i lower =
             _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20))));
@@ -114,7 +114,7 @@ using Native16 = Scalar16;
 struct Avx2 {
     static constexpr std::size_t kWidth = 32;
 
-    __attribute__((target("avx2"))) static unsigned EqualPair(const char* a, const char* b, char x, char y) {
+    __attribute__((target("avx2"))) static unsigned equalPair(const char* a, const char* b, char x, char y) {
         const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
         const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         return static_cast<unsigned>(_mm256_movemask_epi8(

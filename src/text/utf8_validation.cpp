@@ -40,7 +40,7 @@ std::optional<std::size_t> FindInvalidUtf8(const char* data, std::size_t size) {
     while (p < end) {
         // Runs of ASCII, the bulk of any export, go 32 bytes a step.
         while (end - p >= 32) {
-            if ((simd::Native16::NonAscii(p) | simd::Native16::NonAscii(p + 16)) != 0) break;
+            if ((simd::Native16::nonAscii(p) | simd::Native16::nonAscii(p + 16)) != 0) break;
             p += 32;
         }
         if (p >= end) break;

@@ -11,13 +11,13 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     return entryText(index.row());
 }
 
-void EntryListModel::SetRecords(std::vector<TConversationData> records) {
+void EntryListModel::setRecords(std::vector<TConversationData> records) {
     beginResetModel();
     records_ = std::move(records);
     endResetModel();
 }
 
-void EntryListModel::Clear() { SetRecords({}); }
+void EntryListModel::clear() { setRecords({}); }
 
 const TConversationData* EntryListModel::record(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= records_.size()) return nullptr;

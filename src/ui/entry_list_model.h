@@ -20,8 +20,8 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    void SetRecords(std::vector<TConversationData> records);
-    void Clear();
+    void setRecords(std::vector<TConversationData> records);
+    void clear();
     const std::vector<TConversationData>& records() const { return records_; }
     // The record of entry `row`, or none.
     const TConversationData* record(int row) const;

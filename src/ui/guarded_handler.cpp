@@ -6,12 +6,12 @@
 
 namespace pd {
 
-QEvent::Type HandlerFailureEvent::EventType() {
+QEvent::Type HandlerFailureEvent::eventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }
 
-HandlerFailureEvent::HandlerFailureEvent(std::exception_ptr error) : QEvent(EventType()), error_(std::move(error)) {}
+HandlerFailureEvent::HandlerFailureEvent(std::exception_ptr error) : QEvent(eventType()), error_(std::move(error)) {}
 
 void ReportHandlerFailure(std::exception_ptr error) {
     HandlerFailureEvent event(std::move(error));

@@ -11,7 +11,7 @@ namespace pd {
 // application object, which shows it in the error box.
 class HandlerFailureEvent final : public QEvent {
 public:
-    static QEvent::Type EventType();
+    static QEvent::Type eventType();
 
     explicit HandlerFailureEvent(std::exception_ptr error);
     const std::exception_ptr& error() const { return error_; }

@@ -70,7 +70,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Parleydeck"));
     setWindowIcon(WindowIcon());
     setFont(WindowFont());
-    CreateControls();
+    createControls();
 
     resize(kClientSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -79,7 +79,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 TForm1::~TForm1() = default;
 
-void TForm1::CreateControls() {
+void TForm1::createControls() {
     memoLog = Named(new QPlainTextEdit(this), "memoLog");
     memoLog->setGeometry(0, 8, 345, 113);
     memoLog->setTabChangesFocus(true);
@@ -166,7 +166,7 @@ void TForm1::CreateControls() {
     connect(ListBox1, &EntryListView::entryChosen, this, Guarded([this] { ListBox1Click(); }));
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, Guarded([this] { TreeView1Change(); }));
     // Search hits get their marks as they scroll into view.
-    connect(Memo1, &QPlainTextEdit::updateRequest, this, Guarded([this] { MarkVisibleHits(); }));
+    connect(Memo1, &QPlainTextEdit::updateRequest, this, Guarded([this] { markVisibleHits(); }));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -44,24 +44,24 @@ public:
     void ApplySearch(const QString& term);
 
     // How Button2 asks for a file; tests put their own in place of the dialog.
-    void SetFileChooser(FileChooser chooser) { FChooseFile = std::move(chooser); }
+    void setFileChooser(FileChooser chooser) { FChooseFile = std::move(chooser); }
 
-    const QString& FileName() const { return FFileName; }
+    const QString& fileName() const { return FFileName; }
     // Node records alive, one per message node of TreeView1.
-    std::size_t NodeRecordCount() const { return FNodeRecords.size(); }
+    std::size_t nodeRecordCount() const { return FNodeRecords.size(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void CreateControls();
-    void SetMemoLines(const QStringList& lines);
-    void HighlightSearchHits(const ConversationView& view);
-    void MarkVisibleHits();
-    void ClearTree();
-    void ClearList();
-    void SelectFirstEntryAndShow();
-    void RepaintBeforeLongStep();
+    void createControls();
+    void setMemoLines(const QStringList& lines);
+    void highlightSearchHits(const ConversationView& view);
+    void markVisibleHits();
+    void clearTree();
+    void clearList();
+    void selectFirstEntryAndShow();
+    void repaintBeforeLongStep();
     void Button1Click();
     void Button2Click();
     void Button3Click();

@@ -42,11 +42,11 @@ void TForm1::Button2Click() {
     const std::optional<QString> fileName = FChooseFile(this);
     if (!fileName) return;  // cancelled: nothing changes
     const WaitCursor wait;
-    RepaintBeforeLongStep();
+    repaintBeforeLongStep();
     LoadConversationFile(*fileName);
 }
 
-void TForm1::RepaintBeforeLongStep() {
+void TForm1::repaintBeforeLongStep() {
     // The load holds the GUI thread; without this the place where the dialog
     // was keeps the dialog's picture until the load ends. Let the dialog go,
     // then paint the whole window once, under the wait cursor.
@@ -58,16 +58,16 @@ void TForm1::LoadConversationFile(const QString& fileName) {
     const WaitCursor wait;
     FSearchTerm.clear();  // a new file is listed in full
     Memo1->clear();
-    ClearTree();
-    ClearList();
+    clearTree();
+    clearList();
     FArchive.reset();  // the previous file goes before the next is read
 
-    FArchive = ConversationArchive::Load(fileName);
+    FArchive = ConversationArchive::load(fileName);
     FFileName = fileName;
-    ListBox1->items().SetRecords(FArchive->records());
-    SetMemoLines(
+    ListBox1->items().setRecords(FArchive->records());
+    setMemoLines(
         {QStringLiteral("読込完了"), QStringLiteral("件数: ") + QString::number(ListBox1->items().rowCount())});
-    SelectFirstEntryAndShow();
+    selectFirstEntryAndShow();
 }
 
 void TForm1::ListBox1Click() {
@@ -78,14 +78,14 @@ void TForm1::ListBox1Click() {
 
 void TForm1::ShowConversation(int index) {
     const ConversationView view = pd::BuildConversationView(FArchive ? &FArchive->document() : nullptr, index);
-    SetMemoLines(view.paneLines());
-    HighlightSearchHits(view);
+    setMemoLines(view.paneLines());
+    highlightSearchHits(view);
     {
         // One repaint for the whole rebuild, and no change events while the
         // nodes come and go: a node is only ever reported with its record.
         const QSignalBlocker quiet(TreeView1);
         TreeView1->setUpdatesEnabled(false);
-        ClearTree();
+        clearTree();
         if (view.hasTopNode) {
             auto* top = new QTreeWidgetItem(TreeView1, {view.topCaption});
             FNodeRecords.reserve(view.nodes.size());
@@ -98,7 +98,7 @@ void TForm1::ShowConversation(int index) {
         }
         TreeView1->setUpdatesEnabled(true);
     }
-    view.RaiseFailure();
+    view.raiseFailure();
 }
 
 void TForm1::TreeView1Change() {
@@ -108,7 +108,7 @@ void TForm1::TreeView1Change() {
     if (!slot.isValid()) return;  // the top node carries no record
     const auto at = static_cast<std::size_t>(slot.toULongLong());
     if (at >= FNodeRecords.size()) return;
-    SetMemoLines(SplitPaneLines(NodeDetails(FNodeRecords[at])));
+    setMemoLines(SplitPaneLines(NodeDetails(FNodeRecords[at])));
 }
 
 void TForm1::Button3Click() { ApplySearch(Edit1->text()); }
@@ -120,16 +120,16 @@ void TForm1::Button4Click() {
 
 void TForm1::ApplySearch(const QString& term) {
     FSearchTerm = term;
-    ClearList();
+    clearList();
     if (!FArchive) return;  // no file: nothing else changes
-    ListBox1->items().SetRecords(FArchive->Search(term));
-    SetMemoLines({QStringLiteral("検索語: ") + term,
+    ListBox1->items().setRecords(FArchive->search(term));
+    setMemoLines({QStringLiteral("検索語: ") + term,
                   QStringLiteral("検索結果件数: ") + QString::number(ListBox1->items().rowCount())});
-    ClearTree();
-    SelectFirstEntryAndShow();
+    clearTree();
+    selectFirstEntryAndShow();
 }
 
-void TForm1::SelectFirstEntryAndShow() {
+void TForm1::selectFirstEntryAndShow() {
     if (ListBox1->items().rowCount() == 0) return;
     // Selecting from the program raises no choice event, so the conversation
     // is shown once, here.
@@ -137,13 +137,13 @@ void TForm1::SelectFirstEntryAndShow() {
     ShowConversation(ListBox1->items().record(0)->Index);
 }
 
-void TForm1::SetMemoLines(const QStringList& lines) {
+void TForm1::setMemoLines(const QStringList& lines) {
     FHits.clear();
     // One block per line; a trailing empty line stays an empty last block.
     Memo1->setPlainText(lines.join(u'\n'));
 }
 
-void TForm1::HighlightSearchHits(const ConversationView& view) {
+void TForm1::highlightSearchHits(const ConversationView& view) {
     FHits = TranscriptHits(view, FSearchTerm);
     if (FHits.empty()) return;
     // The first hit in sight, with the caret at its start.
@@ -151,10 +151,10 @@ void TForm1::HighlightSearchHits(const ConversationView& view) {
     cursor.setPosition(static_cast<int>(FHits.front().start));
     Memo1->setTextCursor(cursor);
     Memo1->ensureCursorVisible();
-    MarkVisibleHits();
+    markVisibleHits();
 }
 
-void TForm1::MarkVisibleHits() {
+void TForm1::markVisibleHits() {
     if (FHits.empty()) return;
     // Only the lines in sight get their marks, each line once, as it comes
     // into view: a long message with a common word holds hundreds of
@@ -185,12 +185,12 @@ void TForm1::MarkVisibleHits() {
     }
 }
 
-void TForm1::ClearTree() {
+void TForm1::clearTree() {
     const QSignalBlocker quiet(TreeView1);
     TreeView1->clear();
     FNodeRecords.clear();
 }
 
-void TForm1::ClearList() { ListBox1->items().Clear(); }
+void TForm1::clearList() { ListBox1->items().clear(); }
 
 }  // namespace pd

@@ -52,7 +52,7 @@ ConversationView Failed(ConversationView view, const QString& message) {
 
 QStringList ConversationView::paneLines() const { return SplitPaneLines(memoAdditions); }
 
-void ConversationView::RaiseFailure() const {
+void ConversationView::raiseFailure() const {
     if (failure) throw Failure(*failure);
 }
 

@@ -37,7 +37,7 @@ struct ConversationView {
     QStringList paneLines() const;
     // Throws Failure with the message when showing failed; for callers that
     // first put the partial view on screen and then report.
-    void RaiseFailure() const;
+    void raiseFailure() const;
 };
 
 // The transcript and the tree of the conversation at root position `index`

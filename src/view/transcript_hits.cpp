@@ -17,7 +17,7 @@ std::vector<TextSpan> TranscriptHits(const ConversationView& view, QStringView t
         ForEachPaneLine(view.memoAdditions[i], [&](QStringView line) {
             // Hits are sought line by line, as the pane shows them; a term
             // typed into one line never spans two.
-            if (isMessage) occurrences.Find(line, position, hits);
+            if (isMessage) occurrences.find(line, position, hits);
             position += line.size() + 1;
         });
     }

@@ -31,8 +31,8 @@ private:
 
 class EventLoopErrors : public testing::Test {
 protected:
-    EventLoopErrors() { app()->SetPresenter(&recorder); }
-    ~EventLoopErrors() override { app()->SetPresenter(nullptr); }
+    EventLoopErrors() { app()->setPresenter(&recorder); }
+    ~EventLoopErrors() override { app()->setPresenter(nullptr); }
     static pd::GuardedApplication* app() { return qobject_cast<pd::GuardedApplication*>(qApp); }
 
     RecordingPresenter recorder;

@@ -12,30 +12,30 @@ QString Unique(const QString& name) {
 }
 
 TEST(InstanceGuard, SecondClaimOfANameIsRefusedUntilTheFirstEnds) {
-    auto first = pd::InstanceGuard::Acquire(Unique(QStringLiteral("a")));
+    auto first = pd::InstanceGuard::acquire(Unique(QStringLiteral("a")));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(pd::InstanceGuard::Acquire(Unique(QStringLiteral("a"))), nullptr);
+    EXPECT_EQ(pd::InstanceGuard::acquire(Unique(QStringLiteral("a"))), nullptr);
 
-    auto other = pd::InstanceGuard::Acquire(Unique(QStringLiteral("a2")));
+    auto other = pd::InstanceGuard::acquire(Unique(QStringLiteral("a2")));
     EXPECT_NE(other, nullptr) << "a different name is not refused";
 
     first.reset();
-    EXPECT_NE(pd::InstanceGuard::Acquire(Unique(QStringLiteral("a"))), nullptr) << "the claim is given back";
+    EXPECT_NE(pd::InstanceGuard::acquire(Unique(QStringLiteral("a"))), nullptr) << "the claim is given back";
 }
 
 TEST(InstanceGuard, NamesLongerThanASocketAddressStayDistinct) {
     const QString longName = Unique(QString(300, u'x'));
-    auto first = pd::InstanceGuard::Acquire(longName + u'1');
+    auto first = pd::InstanceGuard::acquire(longName + u'1');
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(pd::InstanceGuard::Acquire(longName + u'1'), nullptr);
-    EXPECT_NE(pd::InstanceGuard::Acquire(longName + u'2'), nullptr);
+    EXPECT_EQ(pd::InstanceGuard::acquire(longName + u'1'), nullptr);
+    EXPECT_NE(pd::InstanceGuard::acquire(longName + u'2'), nullptr);
 }
 
 TEST(InstanceGuard, NonAsciiNames) {
-    auto first = pd::InstanceGuard::Acquire(Unique(QStringLiteral("ビューア")));
+    auto first = pd::InstanceGuard::acquire(Unique(QStringLiteral("ビューア")));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(pd::InstanceGuard::Acquire(Unique(QStringLiteral("ビューア"))), nullptr);
-    EXPECT_NE(pd::InstanceGuard::Acquire(Unique(QStringLiteral("ビューアー"))), nullptr);
+    EXPECT_EQ(pd::InstanceGuard::acquire(Unique(QStringLiteral("ビューア"))), nullptr);
+    EXPECT_NE(pd::InstanceGuard::acquire(Unique(QStringLiteral("ビューアー"))), nullptr);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ public:
         QString text;
     };
 
-    void Show(Icon icon, const QString& caption, const QString& text) override {
+    void show(Icon icon, const QString& caption, const QString& text) override {
         boxes.push_back({icon, caption, text});
     }
 

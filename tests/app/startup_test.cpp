@@ -21,9 +21,9 @@ namespace {
 // in this process against a config.ini in a temporary directory.
 class PrepareMainWindowTest : public testing::Test {
 protected:
-    PrepareMainWindowTest() { app()->SetPresenter(&recorder); }
+    PrepareMainWindowTest() { app()->setPresenter(&recorder); }
     ~PrepareMainWindowTest() override {
-        app()->SetPresenter(nullptr);
+        app()->setPresenter(nullptr);
         qApp->setStyleSheet(QString());
         QApplication::setPalette(QPalette());
         QApplication::setFont(QFont());
@@ -90,7 +90,7 @@ TEST_F(PrepareMainWindowTest, AConfigIniThatIsNotUtf8EndsStartUpBeforeTheWindow)
         FAIL() << "expected a failure";
     } catch (...) {
         // What start-up does with it: the error box captioned with the title.
-        app()->ShowException(std::current_exception());
+        app()->showException(std::current_exception());
     }
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].caption, QStringLiteral("Tessaline"));

@@ -24,9 +24,9 @@ TEST(ArchiveCorpus, EverySeedLoadsOrFailsWithAMessage) {
         const QByteArray bytes = f.readAll();
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         try {
-            const auto archive = ConversationArchive::FromDocument(JsonDocument::fromArchiveBytes(view, name));
+            const auto archive = ConversationArchive::fromDocument(JsonDocument::fromArchiveBytes(view, name));
             EXPECT_FALSE(name.startsWith(u"broken-")) << name.toStdString() << " loaded";
-            (void)archive->Search(QStringLiteral("the"));
+            (void)archive->search(QStringLiteral("the"));
         } catch (const ArchiveError& e) {
             EXPECT_FALSE(name.startsWith(u"reads-")) << name.toStdString() << ": " << e.what();
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("The archive \"") + name + u'"')) << e.what();

@@ -22,15 +22,15 @@ TEST(SimdBytes, ThePlainBlockTestsGiveTheMasksWorkedOutByHand) {
     Block block{};
     for (std::size_t i = 0; i < text.size(); ++i) block[i] = static_cast<unsigned char>(text[i]);
 
-    EXPECT_EQ(simd::Scalar16::StringStops(block.data()), 0x402Cu);       // '"' '\\' 0x1F 0x00
-    EXPECT_EQ(simd::Scalar16::AsciiStringStops(block.data()), 0x432Cu);  // and 0x80 0xFF
-    EXPECT_EQ(simd::Scalar16::NonAscii(block.data()), 0x0300u);
-    EXPECT_EQ(simd::Scalar16::Equal(block.data(), ' '), 0x0050u);
-    EXPECT_EQ(simd::Scalar16::EqualPair(Chars(block), Chars(block, 1), 'a', 'b'), 0x0001u);
-    EXPECT_EQ(simd::Scalar16::EqualPair(Chars(block), Chars(block, 1), 'z', 'Z'), 0x0400u);
+    EXPECT_EQ(simd::Scalar16::stringStops(block.data()), 0x402Cu);       // '"' '\\' 0x1F 0x00
+    EXPECT_EQ(simd::Scalar16::asciiStringStops(block.data()), 0x432Cu);  // and 0x80 0xFF
+    EXPECT_EQ(simd::Scalar16::nonAscii(block.data()), 0x0300u);
+    EXPECT_EQ(simd::Scalar16::equal(block.data(), ' '), 0x0050u);
+    EXPECT_EQ(simd::Scalar16::equalPair(Chars(block), Chars(block, 1), 'a', 'b'), 0x0001u);
+    EXPECT_EQ(simd::Scalar16::equalPair(Chars(block), Chars(block, 1), 'z', 'Z'), 0x0400u);
 
     char upper[16];
-    simd::Scalar16::CopyUpperAscii(block.data(), upper);
+    simd::Scalar16::copyUpperAscii(block.data(), upper);
     EXPECT_EQ(std::string(upper, 16), std::string("AB\"\\ \x1F\x20\x7F\x80\xFFZZ{`\0C", 16));
 }
 
@@ -56,17 +56,17 @@ TEST(SimdBytes, TheNativeBlockTestsAgreeWithThePlainOnes) {
         for (int round = 0; round < 20000; ++round) {
             const Block block = RandomBlock(random);
             const unsigned char* p = block.data();
-            ASSERT_EQ(simd::Native16::StringStops(p), simd::Scalar16::StringStops(p)) << "round " << round;
-            ASSERT_EQ(simd::Native16::AsciiStringStops(p), simd::Scalar16::AsciiStringStops(p)) << "round " << round;
-            ASSERT_EQ(simd::Native16::NonAscii(p), simd::Scalar16::NonAscii(p)) << "round " << round;
-            ASSERT_EQ(simd::Native16::Equal(p, p[3]), simd::Scalar16::Equal(p, p[3])) << "round " << round;
-            ASSERT_EQ(simd::Native16::EqualPair(Chars(block), Chars(block, 5), Chars(block)[7], Chars(block)[20]),
-                      simd::Scalar16::EqualPair(Chars(block), Chars(block, 5), Chars(block)[7], Chars(block)[20]))
+            ASSERT_EQ(simd::Native16::stringStops(p), simd::Scalar16::stringStops(p)) << "round " << round;
+            ASSERT_EQ(simd::Native16::asciiStringStops(p), simd::Scalar16::asciiStringStops(p)) << "round " << round;
+            ASSERT_EQ(simd::Native16::nonAscii(p), simd::Scalar16::nonAscii(p)) << "round " << round;
+            ASSERT_EQ(simd::Native16::equal(p, p[3]), simd::Scalar16::equal(p, p[3])) << "round " << round;
+            ASSERT_EQ(simd::Native16::equalPair(Chars(block), Chars(block, 5), Chars(block)[7], Chars(block)[20]),
+                      simd::Scalar16::equalPair(Chars(block), Chars(block, 5), Chars(block)[7], Chars(block)[20]))
                 << "round " << round;
             char vector[16];
             char plain[16];
-            simd::Native16::CopyUpperAscii(p, vector);
-            simd::Scalar16::CopyUpperAscii(p, plain);
+            simd::Native16::copyUpperAscii(p, vector);
+            simd::Scalar16::copyUpperAscii(p, plain);
             ASSERT_EQ(std::string(vector, 16), std::string(plain, 16)) << "round " << round;
         }
     }
@@ -80,9 +80,9 @@ TEST(SimdBytes, TheAvx2PairTestAgreesWithThePlainOneOnBothHalves) {
         const Block block = RandomBlock(random);
         const char x = Chars(block)[3];
         const char y = Chars(block)[40];
-        const unsigned plain = simd::Scalar16::EqualPair(Chars(block), Chars(block, 9), x, y) |
-                               (simd::Scalar16::EqualPair(Chars(block, 16), Chars(block, 25), x, y) << 16);
-        ASSERT_EQ(simd::Avx2::EqualPair(Chars(block), Chars(block, 9), x, y), plain) << "round " << round;
+        const unsigned plain = simd::Scalar16::equalPair(Chars(block), Chars(block, 9), x, y) |
+                               (simd::Scalar16::equalPair(Chars(block, 16), Chars(block, 25), x, y) << 16);
+        ASSERT_EQ(simd::Avx2::equalPair(Chars(block), Chars(block, 9), x, y), plain) << "round " << round;
     }
 }
 #endif

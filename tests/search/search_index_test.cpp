@@ -140,11 +140,11 @@ TEST_P(SearchEdgeCase, IndexAndReferenceGiveTheExpectedHits) {
     const SearchCase& c = GetParam();
     const auto doc = Parse(c.json);
     const std::vector<std::uint32_t> listed = ListedPositions(*doc);
-    const SearchIndex index = SearchIndex::Build(*doc, listed);
+    const SearchIndex index = SearchIndex::build(*doc, listed);
     ASSERT_EQ(index.conversationCount(), listed.size());
 
     std::vector<std::uint32_t> roots;
-    for (const std::uint32_t hit : index.Find(Q(c.term))) roots.push_back(listed.at(hit));
+    for (const std::uint32_t hit : index.find(Q(c.term))) roots.push_back(listed.at(hit));
     EXPECT_EQ(roots, c.roots) << "index";
 
     roots.clear();
@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SearchEdgeCase, testing::ValuesIn(SearchCases())
 TEST(SearchIndex, EmptyIndexFindsNothing) {
     const SearchIndex index;
     EXPECT_EQ(index.conversationCount(), 0u);
-    EXPECT_TRUE(index.Find(u"").empty());
-    EXPECT_TRUE(index.Find(u"a").empty());
+    EXPECT_TRUE(index.find(u"").empty());
+    EXPECT_TRUE(index.find(u"a").empty());
 }
 
 // Few values but much text: one segment, which a search still splits in
@@ -173,7 +173,7 @@ TEST(SearchIndex, FewLongConversationsAreFoundOnBothHalves) {
     json += R"({"title":"needle"}])";
     const auto doc = Parse(json);
     const std::vector<std::uint32_t> listed = ListedPositions(*doc);
-    const SearchIndex index = SearchIndex::Build(*doc, listed);
+    const SearchIndex index = SearchIndex::build(*doc, listed);
 
     const struct {
         std::u16string term;
@@ -184,7 +184,7 @@ TEST(SearchIndex, FewLongConversationsAreFoundOnBothHalves) {
         {u"ab", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(index.Find(Q(c.term)), c.hits) << Q(c.term).toStdString();
+        EXPECT_EQ(index.find(Q(c.term)), c.hits) << Q(c.term).toStdString();
         EXPECT_EQ(ReferenceHits(*doc, listed, Q(c.term)), c.hits) << Q(c.term).toStdString();
     }
 }
@@ -198,7 +198,7 @@ TEST(SearchIndex, SampleFileHitsEqualTheReference) {
     const QByteArray bytes = file.readAll();
     const auto doc = Parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     const std::vector<std::uint32_t> listed = ListedPositions(*doc);
-    const SearchIndex index = SearchIndex::Build(*doc, listed);
+    const SearchIndex index = SearchIndex::build(*doc, listed);
     ASSERT_EQ(index.conversationCount(), listed.size());
 
     const std::u16string terms[] = {
@@ -250,11 +250,11 @@ TEST(SearchIndex, SampleFileHitsEqualTheReference) {
     };
     for (const std::u16string& term : terms) {
         const std::vector<std::uint32_t> expected = ReferenceHits(*doc, listed, Q(term));
-        EXPECT_EQ(index.Find(Q(term)), expected) << QString(Q(term)).toStdString();
+        EXPECT_EQ(index.find(Q(term)), expected) << QString(Q(term)).toStdString();
     }
     // Terms that hit nothing and everything must both occur among the above.
-    EXPECT_TRUE(index.Find(u"xyzzy-nowhere").empty());
-    EXPECT_EQ(index.Find(u"[").size(), listed.size());
+    EXPECT_TRUE(index.find(u"xyzzy-nowhere").empty());
+    EXPECT_EQ(index.find(u"[").size(), listed.size());
 }
 
 }  // namespace

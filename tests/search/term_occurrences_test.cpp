@@ -38,7 +38,7 @@ TEST(TermOccurrences, FindsEveryPlaceThatTheSearchsComparisonMatches) {
         const QString text = QString::fromUtf16(c.text);
         const QString term = QString::fromUtf16(c.term);
         std::vector<TextSpan> spans;
-        TermOccurrences(term).Find(text, 0, spans);
+        TermOccurrences(term).find(text, 0, spans);
         EXPECT_EQ(spans, c.spans) << text.toStdString() << " / " << term.toStdString();
         // A text holds an occurrence exactly when the search counts it a hit.
         if (!term.isEmpty()) {
@@ -49,7 +49,7 @@ TEST(TermOccurrences, FindsEveryPlaceThatTheSearchsComparisonMatches) {
 
 TEST(TermOccurrences, AppendsShiftedByTheOffset) {
     std::vector<TextSpan> spans{{0, 1}};
-    TermOccurrences(u"b").Find(u"abcb", 10, spans);
+    TermOccurrences(u"b").find(u"abcb", 10, spans);
     EXPECT_EQ(spans, (std::vector<TextSpan>{{0, 1}, {11, 1}, {13, 1}}));
 }
 

@@ -49,14 +49,14 @@ TEST(WindowArchive, LoadConversationFileOpensAnArchiveLikeItsExport) {
     ASSERT_TRUE(list && memo && tree);
 
     form.LoadConversationFile(good);
-    const auto bare = pd::ConversationArchive::Load(QStringLiteral(PARLEYDECK_TEST_DATA "/sample-small.json"));
+    const auto bare = pd::ConversationArchive::load(QStringLiteral(PARLEYDECK_TEST_DATA "/sample-small.json"));
     ASSERT_EQ(list->model()->rowCount(), static_cast<int>(bare->records().size()));
     for (int i = 0; i < list->model()->rowCount(); ++i)
         EXPECT_EQ(list->model()->index(i, 0).data().toString(),
                   pd::EntryText(bare->records()[static_cast<std::size_t>(i)]));
     EXPECT_EQ(memo->toPlainText().split(u'\n'),
               pd::BuildConversationView(&bare->document(), bare->records().front().Index).paneLines());
-    EXPECT_EQ(form.FileName(), good);
+    EXPECT_EQ(form.fileName(), good);
 
     try {
         form.LoadConversationFile(empty);
@@ -67,7 +67,7 @@ TEST(WindowArchive, LoadConversationFileOpensAnArchiveLikeItsExport) {
     EXPECT_EQ(list->model()->rowCount(), 0);
     EXPECT_EQ(memo->toPlainText(), QString());
     EXPECT_EQ(tree->topLevelItemCount(), 0);
-    EXPECT_EQ(form.FileName(), good);  // the last file that loaded
+    EXPECT_EQ(form.fileName(), good);  // the last file that loaded
 }
 
 }  // namespace

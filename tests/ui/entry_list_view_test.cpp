@@ -16,7 +16,7 @@ protected:
         records[0].Title = QStringLiteral(" first ");
         records[1].Title = QStringLiteral("second");
         records[2].Index = 7;
-        list.items().SetRecords(std::move(records));
+        list.items().setRecords(std::move(records));
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
         list.activateWindow();
@@ -37,7 +37,7 @@ TEST_F(EntryListViewTest, HoldsTheEntryTexts) {
     EXPECT_EQ(list.model()->index(2, 0).data().toString(), QStringLiteral("  (no title)"));
     EXPECT_EQ(list.items().record(2)->Index, 7);
     EXPECT_EQ(list.items().record(3), nullptr);
-    list.items().Clear();
+    list.items().clear();
     EXPECT_EQ(list.model()->rowCount(), 0);
 }
 

@@ -68,7 +68,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == qApp && event->type() == pd::HandlerFailureEvent::EventType()) {
+        if (watched == qApp && event->type() == pd::HandlerFailureEvent::eventType()) {
             try {
                 std::rethrow_exception(static_cast<pd::HandlerFailureEvent*>(event)->error());
             } catch (const pd::Failure& e) {
@@ -146,13 +146,13 @@ protected:
         ASSERT_EQ(static_cast<std::size_t>(top->childCount()), view.nodes.size());
         for (int i = 0; i < top->childCount(); ++i)
             EXPECT_EQ(top->child(i)->text(0), view.nodes[static_cast<std::size_t>(i)].caption);
-        EXPECT_EQ(form->NodeRecordCount(), view.nodes.size());
+        EXPECT_EQ(form->nodeRecordCount(), view.nodes.size());
     }
 
     void ExpectEmptyViews() const {
         EXPECT_EQ(memo->toPlainText(), QString());
         EXPECT_EQ(tree->topLevelItemCount(), 0);
-        EXPECT_EQ(form->NodeRecordCount(), 0u);
+        EXPECT_EQ(form->nodeRecordCount(), 0u);
     }
 
     QTemporaryDir dir;
@@ -166,15 +166,15 @@ protected:
 
 TEST_F(WindowWorkTest, OpenButtonLoadsListsAndShowsTheFirstConversation) {
     const QString file = DataFile("sample-small.json");
-    form->SetFileChooser([&](QWidget*) { return std::optional<QString>(file); });
+    form->setFileChooser([&](QWidget*) { return std::optional<QString>(file); });
     QSignalSpy chosen(list, &pd::EntryListView::entryChosen);
     Button("Button2")->click();
 
-    const auto archive = pd::ConversationArchive::Load(file);
+    const auto archive = pd::ConversationArchive::load(file);
     EXPECT_EQ(ListTexts(), EntryTexts(archive->records()));
     EXPECT_EQ(list->currentIndex().row(), 0);
     EXPECT_EQ(chosen.count(), 0);  // selecting from the program is no user's choice
-    EXPECT_EQ(form->FileName(), file);
+    EXPECT_EQ(form->fileName(), file);
     ExpectShown(archive->document(), archive->records().front().Index);
 }
 
@@ -182,7 +182,7 @@ TEST_F(WindowWorkTest, CancellingTheDialogChangesNothing) {
     form->LoadConversationFile(DataFile("sample-small.json"));
     const QString before = memo->toPlainText();
     const QStringList entries = ListTexts();
-    form->SetFileChooser([](QWidget*) { return std::optional<QString>(); });
+    form->setFileChooser([](QWidget*) { return std::optional<QString>(); });
     Button("Button2")->click();
     EXPECT_EQ(memo->toPlainText(), before);
     EXPECT_EQ(ListTexts(), entries);
@@ -225,7 +225,7 @@ TEST_F(WindowWorkTest, AFailedLoadLeavesNothingLoaded) {
         }
         EXPECT_EQ(list->model()->rowCount(), 0) << c.file;  // not the previous file's list
         ExpectEmptyViews();
-        EXPECT_EQ(form->FileName(), good) << c.file;  // the last file whose root was an array
+        EXPECT_EQ(form->fileName(), good) << c.file;  // the last file whose root was an array
         // With nothing loaded, a search changes nothing.
         form->ApplySearch(QString());
         EXPECT_EQ(list->model()->rowCount(), 0);
@@ -235,22 +235,22 @@ TEST_F(WindowWorkTest, AFailedLoadLeavesNothingLoaded) {
 TEST_F(WindowWorkTest, FailuresReachTheErrorBoxAndTheWindowGoesOn) {
     ErrorBoxRecorder box;
     const QString missing = DataFile("missing.json");
-    form->SetFileChooser([&](QWidget*) { return std::optional<QString>(missing); });
+    form->setFileChooser([&](QWidget*) { return std::optional<QString>(missing); });
     Button("Button2")->click();
     ASSERT_EQ(box.messages.size(), 1);
     EXPECT_TRUE(box.messages[0].contains(missing));
 
     // A file whose first conversation has no mapping: listed, then showing fails.
-    form->SetFileChooser([](QWidget*) { return std::optional<QString>(DataFile("edge-cases.json")); });
+    form->setFileChooser([](QWidget*) { return std::optional<QString>(DataFile("edge-cases.json")); });
     Button("Button2")->click();
     ASSERT_EQ(box.messages.size(), 2);
     EXPECT_EQ(box.messages[1], QStringLiteral("mapping がありません"));
-    const auto archive = pd::ConversationArchive::Load(DataFile("edge-cases.json"));
+    const auto archive = pd::ConversationArchive::load(DataFile("edge-cases.json"));
     EXPECT_EQ(list->model()->rowCount(), static_cast<int>(archive->records().size()));
     EXPECT_EQ(MemoLines(), pd::BuildConversationView(&archive->document(), 0).paneLines());
     EXPECT_EQ(MemoLines().size(), 6);  // the header lines stay
     EXPECT_EQ(tree->topLevelItemCount(), 0);
-    EXPECT_EQ(form->FileName(), DataFile("edge-cases.json"));
+    EXPECT_EQ(form->fileName(), DataFile("edge-cases.json"));
 }
 
 TEST_F(WindowWorkTest, AnEmptyArrayListsNothingAndKeepsTheStatusLines) {
@@ -264,7 +264,7 @@ TEST_F(WindowWorkTest, AnEmptyArrayListsNothingAndKeepsTheStatusLines) {
 
 TEST_F(WindowWorkTest, AClickAndAKeyShowAnotherConversation) {
     form->LoadConversationFile(DataFile("sample-small.json"));
-    const auto archive = pd::ConversationArchive::Load(DataFile("sample-small.json"));
+    const auto archive = pd::ConversationArchive::load(DataFile("sample-small.json"));
     list->setFocus();
     const QPoint third = list->visualRect(list->model()->index(2, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
@@ -276,7 +276,7 @@ TEST_F(WindowWorkTest, AClickAndAKeyShowAnotherConversation) {
 
 TEST_F(WindowWorkTest, LettingGoOnAnotherEntryShowsTheHighlightedOne) {
     form->LoadConversationFile(DataFile("sample-small.json"));
-    const auto archive = pd::ConversationArchive::Load(DataFile("sample-small.json"));
+    const auto archive = pd::ConversationArchive::load(DataFile("sample-small.json"));
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, EntryCentre(0));
     QTest::mouseMove(list->viewport(), EntryCentre(1));
     QTest::mouseMove(list->viewport(), EntryCentre(2));
@@ -326,7 +326,7 @@ TEST_F(WindowWorkTest, TheWindowRepaintsUnderTheWaitCursorBeforeTheLoadStarts) {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         waitCursorWhenTheLoadStarts = cursor && cursor->shape() == Qt::WaitCursor;
     });
-    form->SetFileChooser([&](QWidget*) {
+    form->setFileChooser([&](QWidget*) {
         counter.paints = 0;
         form->update();  // where the dialog was waits to be repainted
         return std::optional<QString>(DataFile("sample-small.json"));
@@ -340,7 +340,7 @@ TEST_F(WindowWorkTest, TheWindowRepaintsUnderTheWaitCursorBeforeTheLoadStarts) {
 TEST_F(WindowWorkTest, SearchHitsAreMarkedInTheTranscriptUntilCleared) {
     const QString file = Fixture(NeedleExport());
     form->LoadConversationFile(file);
-    const auto archive = pd::ConversationArchive::Load(file);
+    const auto archive = pd::ConversationArchive::load(file);
     EXPECT_TRUE(Marks().empty());
 
     QTest::mouseClick(edit, Qt::LeftButton);
@@ -382,7 +382,7 @@ TEST_F(WindowWorkTest, SelectingANodeShowsItsDetailsAndTheTopNodeChangesNothing)
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* top = tree->topLevelItem(0);
     ASSERT_GE(top->childCount(), 2);
-    const auto archive = pd::ConversationArchive::Load(DataFile("sample-small.json"));
+    const auto archive = pd::ConversationArchive::load(DataFile("sample-small.json"));
     const pd::ConversationView view = pd::BuildConversationView(&archive->document(), archive->records()[0].Index);
 
     tree->setCurrentItem(top->child(1));
@@ -399,12 +399,12 @@ TEST_F(WindowWorkTest, SelectingANodeShowsItsDetailsAndTheTopNodeChangesNothing)
 TEST_F(WindowWorkTest, SearchAndClear) {
     const QString file = DataFile("sample-small.json");
     form->LoadConversationFile(file);
-    const auto archive = pd::ConversationArchive::Load(file);
+    const auto archive = pd::ConversationArchive::load(file);
     const int all = static_cast<int>(archive->records().size());
 
     // A term found in some conversations: only they are listed, in file order.
     const QString term = QStringLiteral(" csv ");
-    const auto hits = archive->Search(term);
+    const auto hits = archive->search(term);
     ASSERT_FALSE(hits.empty());
     ASSERT_LT(static_cast<int>(hits.size()), all);
     edit->setText(term);
@@ -421,7 +421,7 @@ TEST_F(WindowWorkTest, SearchAndClear) {
               (QStringList{QStringLiteral("検索語:  zzz-not-anywhere "), QStringLiteral("検索結果件数: 0")}));
     EXPECT_EQ(list->model()->rowCount(), 0);
     EXPECT_EQ(tree->topLevelItemCount(), 0);
-    EXPECT_EQ(form->NodeRecordCount(), 0u);
+    EXPECT_EQ(form->nodeRecordCount(), 0u);
 
     // Clear: the term goes and every conversation is back.
     Button("Button4")->click();
@@ -454,7 +454,7 @@ TEST_F(WindowWorkTest, WithNoFileTheButtonsChangeNothingButTheBox) {
 
 TEST_F(WindowWorkTest, NodeRecordsFollowTheTreeThroughAnySequence) {
     const auto check = [&](const char* step) {
-        EXPECT_EQ(form->NodeRecordCount(), static_cast<std::size_t>(MessageNodeCount())) << step;
+        EXPECT_EQ(form->nodeRecordCount(), static_cast<std::size_t>(MessageNodeCount())) << step;
     };
     form->LoadConversationFile(DataFile("sample-small.json"));
     check("load");
@@ -471,7 +471,7 @@ TEST_F(WindowWorkTest, NodeRecordsFollowTheTreeThroughAnySequence) {
     check("clear");
     EXPECT_THROW(form->LoadConversationFile(DataFile("edge-cases.json")), pd::Failure);
     check("load whose first conversation fails");
-    const auto archive = pd::ConversationArchive::Load(DataFile("edge-cases.json"));
+    const auto archive = pd::ConversationArchive::load(DataFile("edge-cases.json"));
     for (int i = -1; i <= static_cast<int>(archive->document().rootCount()); ++i) {
         try {
             form->ShowConversation(i);

@@ -155,12 +155,12 @@ TEST_F(BuildConversationViewTest, PaneLinesSplitTheMessageText) {
 
 TEST_F(BuildConversationViewTest, RaiseFailureThrowsTheMessage) {
     try {
-        BuildConversationView(doc_, 1).RaiseFailure();
+        BuildConversationView(doc_, 1).raiseFailure();
         FAIL() << "no exception";
     } catch (const Failure& e) {
         EXPECT_EQ(e.message(), u"mapping がありません"_s);
     }
-    EXPECT_NO_THROW(BuildConversationView(doc_, 2).RaiseFailure());
+    EXPECT_NO_THROW(BuildConversationView(doc_, 2).raiseFailure());
 }
 
 TEST(BuildConversationView, NothingLoaded) {
