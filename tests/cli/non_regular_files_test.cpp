@@ -17,7 +17,7 @@
 namespace pd::test {
 namespace {
 
-TEST(SpecialFiles, DevicesSocketsAndFoldersAreRefusedAtOnce) {
+TEST(NonRegularFiles, DevicesSocketsAndFoldersAreRefusedAtOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString socketPath = dir.filePath(QStringLiteral("sock"));
@@ -51,7 +51,7 @@ TEST(SpecialFiles, DevicesSocketsAndFoldersAreRefusedAtOnce) {
     close(fd);
 }
 
-TEST(SpecialFiles, APipeIsReadToItsEndAsJsonOrAsAnArchive) {
+TEST(NonRegularFiles, APipeIsReadToItsEndAsJsonOrAsAnArchive) {
     const std::string json = ReadTestData("sample-small.json");
     ZipEntry member;
     member.name = "conversations.json";
