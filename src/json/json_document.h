@@ -83,6 +83,10 @@ public:
     // significant); none when this is not an object or has no such member.
     JsonValue member(std::string_view utf8Name) const;
     JsonValue member(QStringView name) const;
+    // found[i] = member(utf8Names[i]) for each of several distinct names, in
+    // one walk over the members: for readers that want several fields of one
+    // object.
+    void findMembers(std::span<const std::string_view> utf8Names, std::span<JsonValue> found) const;
 
     class ElementIterator;
     class MemberIterator;

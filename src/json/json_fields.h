@@ -17,6 +17,8 @@ namespace pd {
 QString JsonGetString(JsonValue obj, std::string_view key);
 // JsonGetString converted by StrToFloatDef(text, 0).
 double JsonGetNumber(JsonValue obj, std::string_view key);
+// A value's text converted by StrToFloatDef(text, 0).
+double JsonNumber(JsonValue value);
 // The member's value when it is an object, otherwise none.
 JsonValue JsonGetObject(JsonValue obj, std::string_view key);
 // The member's value when it is an array, otherwise none.

@@ -3,6 +3,7 @@
 #include "json/json_string.h"
 #include "text/utf8_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -88,31 +89,59 @@ QString JsonValue::text() const {
     return {};
 }
 
+namespace {
+
+// Whether the plain key whose text starts at `off` is utf8Name. A plain
+// key's bytes are its UTF-8 and hold no quote, so equal bytes up to the
+// closing quote mean equal names. The closing quote lies inside the text, so
+// a longer name cannot match and is not compared past the buffer's end. The
+// quote is looked at first: most keys differ in length, and one byte tells.
+// A name that holds a quote could run on past a shorter key's closing quote,
+// but no plain key holds one.
+bool PlainKeyEquals(const JsonDocument& doc, std::size_t off, std::string_view utf8Name) {
+    const char* s = doc.bytes() + off;
+    return off + utf8Name.size() < doc.byteCount() && s[utf8Name.size()] == '"' &&
+           std::memcmp(s, utf8Name.data(), utf8Name.size()) == 0 && utf8Name.find('"') == std::string_view::npos;
+}
+
+}  // namespace
+
 JsonValue JsonValue::member(std::string_view utf8Name) const {
     if (!isObject()) return {};
     const std::uint32_t end = doc_->next(pos_);
-    const char* bytes = doc_->bytes();
-    const std::size_t size = doc_->byteCount();
     std::optional<QString> wide;  // the name in UTF-16, made only if a key has escapes
     for (std::uint32_t k = pos_ + 1; k < end; k = doc_->next(k + 1)) {
         const std::uint64_t w = doc_->word(k);
         if (w & JsonDocument::kPlainFlag) {
-            // A plain key's bytes are its UTF-8 and hold no quote, so equal
-            // bytes up to the closing quote mean equal names.
-            const auto off = static_cast<std::size_t>(w >> JsonDocument::kPayloadShift);
-            const char* s = bytes + off;
-            // The closing quote lies inside the text, so a longer name cannot
-            // match and is not compared past the buffer's end.
-            if (off + utf8Name.size() < size && std::memcmp(s, utf8Name.data(), utf8Name.size()) == 0 &&
-                s[utf8Name.size()] == '"') {
-                return JsonValue(doc_, k + 1);
-            }
+            if (PlainKeyEquals(*doc_, w >> JsonDocument::kPayloadShift, utf8Name)) return JsonValue(doc_, k + 1);
         } else {
             if (!wide) wide = Utf8Text(utf8Name);
             if (JsonValue(doc_, k).text() == *wide) return JsonValue(doc_, k + 1);
         }
     }
     return {};
+}
+
+void JsonValue::findMembers(std::span<const std::string_view> utf8Names, std::span<JsonValue> found) const {
+    const std::size_t n = std::min(utf8Names.size(), found.size());
+    std::fill_n(found.begin(), n, JsonValue());
+    if (!isObject()) return;
+    const std::uint32_t end = doc_->next(pos_);
+    std::size_t left = n;
+    for (std::uint32_t k = pos_ + 1; k < end && left > 0; k = doc_->next(k + 1)) {
+        const std::uint64_t w = doc_->word(k);
+        const bool plain = (w & JsonDocument::kPlainFlag) != 0;
+        const QString key = plain ? QString() : JsonValue(doc_, k).text();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!found[i].isNone()) continue;
+            if (plain ? PlainKeyEquals(*doc_, w >> JsonDocument::kPayloadShift, utf8Names[i])
+                      : key == Utf8Text(utf8Names[i])) {
+                found[i] = JsonValue(doc_, k + 1);
+                --left;
+                break;  // the names are distinct, so no other one is this key
+            }
+        }
+    }
 }
 
 JsonValue JsonValue::member(QStringView name) const {

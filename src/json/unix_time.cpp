@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pd {
@@ -24,7 +25,16 @@ QString SeparatorOf(const QString& format, const QString& fallback) {
     return fallback;
 }
 
-QString TwoDigits(qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+// Writes v as `width` decimal digits, zeros in front.
+char16_t* PutDigits(char16_t* at, qint64 v, int width) {
+    for (int i = width - 1; i >= 0; --i, v /= 10) at[i] = static_cast<char16_t>(u'0' + v % 10);
+    return at + width;
+}
+
+char16_t* PutText(char16_t* at, const QString& text) {
+    std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), at);
+    return at + text.size();
+}
 
 }  // namespace
 
@@ -54,22 +64,27 @@ QString FormatUnixTime(double t, const DateTimeSeparators& separators) {
     const auto total = static_cast<qint64>(ms);
     const qint64 days = total / 86400000;
     const qint64 msOfDay = total % 86400000;
-    const QDate date = QDate(1899, 12, 30).addDays(days);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    QDate(1899, 12, 30).addDays(days).getDate(&year, &month, &day);
     const qint64 seconds = msOfDay / 1000;  // the rest of a second is dropped, not carried
 
-    QString out;
-    out.reserve(19);
-    out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-    out += separators.date;
-    out += TwoDigits(date.month());
-    out += separators.date;
-    out += TwoDigits(date.day());
-    out += u' ';
-    out += TwoDigits(seconds / 3600);
-    out += separators.time;
-    out += TwoDigits(seconds / 60 % 60);
-    out += separators.time;
-    out += TwoDigits(seconds % 60);
+    // Written in place: a list of half a million entries formats as many
+    // times, and this is most of the work of showing it.
+    QString out(15 + 2 * (separators.date.size() + separators.time.size()), Qt::Uninitialized);
+    char16_t* at = reinterpret_cast<char16_t*>(out.data());
+    at = PutDigits(at, year, 4);  // 1970 to 9999
+    at = PutText(at, separators.date);
+    at = PutDigits(at, month, 2);
+    at = PutText(at, separators.date);
+    at = PutDigits(at, day, 2);
+    *at++ = u' ';
+    at = PutDigits(at, seconds / 3600, 2);
+    at = PutText(at, separators.time);
+    at = PutDigits(at, seconds / 60 % 60, 2);
+    at = PutText(at, separators.time);
+    PutDigits(at, seconds % 60, 2);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,21 @@ TEST(JsonDocument, MembersKeepOrderAndDuplicates) {
     EXPECT_TRUE(o.member("title").member("x").isNone());  // a string has no members
 }
 
+TEST(JsonDocument, FindingSeveralMembersAtOnceFindsWhatEachLookupFinds) {
+    const auto doc = JsonDocument::fromBytes(
+        R"({"title":"first","n":{"title":"inner"},"t\u0069tle2":"escaped","title":"second","":"empty","z":0})");
+    const std::string_view names[] = {"z", "title2", "title", "", "missing", "n", "Title"};
+    for (const JsonValue object : {doc->root(), doc->root().member("n"), doc->root().member("z"), JsonValue()}) {
+        std::array<JsonValue, std::size(names)> found;
+        object.findMembers(names, found);
+        for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], object.member(names[i])) << names[i];
+    }
+    std::array<JsonValue, std::size(names)> found;
+    doc->root().findMembers(names, found);
+    EXPECT_EQ(found[2].text(), u"first"_qs);
+    EXPECT_EQ(found[1].text(), u"escaped"_qs);
+}
+
 TEST(JsonDocument, ALookupNeverComparesPastTheText) {
     // The name matches the key, the rest of the text and the zero padding:
     // only the end of the text may stop the comparison.
@@ -187,6 +203,13 @@ TEST(JsonDocument, ALookupNeverComparesPastTheText) {
     name.append(8192, '\0');
     EXPECT_TRUE(doc->root().member(std::string_view(name)).isNone());
     EXPECT_EQ(doc->root().member("k").text(), u"1"_qs);
+}
+
+TEST(JsonDocument, ANameWithAQuoteIsNotTakenForAShorterKey) {
+    // The bytes after the key "a" read a":"x" -- the name and then a quote.
+    const auto doc = JsonDocument::fromBytes(R"({"a":"x","b":{"a":"x","a\":\"x":1}})");
+    EXPECT_TRUE(doc->root().member("a\":\"x").isNone());
+    EXPECT_EQ(doc->root().member("b").member("a\":\"x").text(), u"1"_qs);
 }
 
 TEST(JsonDocument, RootElementsByPosition) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace pd {
@@ -68,6 +70,37 @@ TEST(JsonFields, NumberGrammar) {
     EXPECT_TRUE(std::isnan(StrToFloatDef(u"nAn", 0)));
     EXPECT_TRUE(std::isnan(StrToFloatDef(u"  NAN", 0)));
     EXPECT_EQ(StrToFloatDef(u"x", -1), -1);
+}
+
+TEST(JsonFields, ANumberReadsAsItsTextWould) {
+    // A JSON number is read from its bytes; it must give what its text gives
+    // under the grammar above, bit for bit, out-of-range values included.
+    const std::vector<std::string> numbers = {
+        "0",
+        "-0",
+        "1700000000.25",
+        "0.1000000000000000055511151231257827",
+        "1e999",
+        "-1e999",
+        "1e-400",
+        "-1e-400",
+        "4.9e-324",
+        "2.4e-324",
+        "2.2250738585072011e-308",
+        "9007199254740993",
+        "123456789012345678901234567890",
+        "1E+3",
+        "-2.5e-3",
+        "1.7976931348623158e308",
+    };
+    for (const std::string& number : numbers) {
+        const auto doc = JsonDocument::fromBytes("{\"t\":" + number + "}");
+        const double expected = StrToFloatDef(JsonGetString(doc->root(), "t"), 0);
+        const double read = JsonGetNumber(doc->root(), "t");
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+            << number << " read " << read << ", text gives " << expected;
+        EXPECT_EQ(JsonNumber(doc->root().member("t")), read) << number;
+    }
 }
 
 TEST(JsonFields, TextHelpers) {

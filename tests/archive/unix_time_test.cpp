@@ -44,6 +44,10 @@ TEST(UnixTime, UsesTheGivenSeparators) {
     dots.date = QStringLiteral(".");
     dots.time = QStringLiteral(".");
     EXPECT_EQ(FormatUnixTime(86400, dots), QStringLiteral("1970.01.02 00.00.00"));
+    DateTimeSeparators wide;
+    wide.date = QStringLiteral("--");
+    wide.time = QStringLiteral("\u200F:");
+    EXPECT_EQ(FormatUnixTime(951782400 + 3723, wide), QStringLiteral("2000--02--29 01\u200F:02\u200F:03"));
 }
 
 TEST(UnixTime, CLocaleSeparators) {
