@@ -1,11 +1,19 @@
 #include "archive/conversation_archive.h"
 
 #include "json/failure.h"
+#include "text/run_in_parallel.h"
 
 #include <cstdint>
 #include <utility>
 
 namespace pd {
+
+namespace {
+
+// Below this many conversations a second thread costs more than it saves.
+constexpr std::size_t kParallelRecords = 4096;
+
+}  // namespace
 
 std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path) {
     return fromDocument(JsonDocument::fromFile(path));
@@ -18,14 +26,44 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::uniq
     const std::size_t count = doc->rootCount();
     std::vector<std::uint32_t> positions;
     for (std::size_t i = 0; i < count; ++i) {
-        const JsonValue element = doc->rootElement(i);
         // Elements that are not objects are no conversations, but they still
         // take up their position.
-        if (!element.isObject()) continue;
-        archive->records_.push_back(ReadConversationData(element, static_cast<int>(i)));
-        positions.push_back(static_cast<std::uint32_t>(i));
+        if (doc->rootElement(i).isObject()) positions.push_back(static_cast<std::uint32_t>(i));
     }
-    archive->index_ = SearchIndex::build(*doc, positions);
+    // Finding a record's fields mostly waits for memory, so with many
+    // conversations the two halves are found on two cores. Their texts are
+    // then made on this one: threads that allocate much would each want a
+    // heap of their own, which under a limit on address space may not be had.
+    std::vector<ConversationFields> fields(positions.size());
+    auto find = [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) fields[k] = FindConversationFields(doc->rootElement(positions[k]));
+    };
+    const std::size_t half = positions.size() / 2;
+    if (positions.size() < kParallelRecords) {
+        find(0, positions.size());
+    } else {
+        RunInParallel([&] { find(0, half); }, [&] { find(half, positions.size()); });
+    }
+    // The records are made here while the search text is built beside them
+    // (on two more threads when it is big enough); neither needs the other.
+    auto makeRecords = [&] {
+        archive->records_.reserve(positions.size());
+        for (std::size_t k = 0; k < positions.size(); ++k) {
+            if (k + 16 < positions.size()) {
+                __builtin_prefetch(fields[k + 16].title.rawBegin());
+                __builtin_prefetch(fields[k + 16].conversationId.rawBegin());
+                __builtin_prefetch(fields[k + 16].currentNode.rawBegin());
+            }
+            archive->records_.push_back(RecordFromFields(fields[k], static_cast<int>(positions[k])));
+        }
+    };
+    auto buildIndex = [&] { archive->index_ = SearchIndex::build(*doc, positions); };
+    if (positions.size() < kParallelRecords) {
+        makeRecords();
+        buildIndex();
+    } else {
+        RunInParallel(makeRecords, buildIndex);
+    }
     archive->doc_ = std::move(doc);
     return archive;
 }

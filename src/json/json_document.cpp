@@ -2,6 +2,7 @@
 
 #include "json/failure.h"
 #include "json/zip_member_reader.h"
+#include "text/page_warmer.h"
 #include "text/simd_bytes.h"
 #include "text/utf8_validation.h"
 
@@ -229,7 +230,19 @@ std::unique_ptr<JsonDocument> JsonDocument::fromFile(const QString& path) {
     std::unique_ptr<JsonDocument> doc(new JsonDocument());
     doc->buffer_ = PageBuffer(size + kPadding);
     doc->data_ = doc->buffer_.data();
-    doc->size_ = readFully(doc->buffer_.data(), size);  // a file that shrank meanwhile gives what is there
+    {
+        // Read a step at a time, so that the warmer knows where to go on.
+        PageWarmer warmer(doc->buffer_.data(), size, size);
+        std::size_t used = 0;
+        while (used < size) {
+            warmer.writerAt(used);
+            const std::size_t want = std::min(PageWarmer::kStep, size - used);
+            const std::size_t got = readFully(doc->buffer_.data() + used, want);
+            used += got;
+            if (got < want) break;  // a file that shrank meanwhile gives what is there
+        }
+        doc->size_ = used;
+    }
     doc->parse();
     return doc;
 }
@@ -299,6 +312,13 @@ void JsonDocument::buildIndex() {
     // so this bounds the index.
     const std::size_t maxWords = size_ / 2 + 2 + kMaxDepth;
     std::size_t capacity = reserveIndex(maxWords);
+    // The index's pages are faulted in on another core a little ahead of the
+    // parser; what the warmer ran ahead past the end is given back below. A
+    // lead of two steps kept the warmer waiting for the parser's reports and
+    // saved nothing; four saved most of the faults' time.
+    constexpr std::size_t kWordsPerStep = PageWarmer::kStep / sizeof(std::uint64_t);
+    PageWarmer warmer(tapeBuffer_.data(), tapeBuffer_.size(), 4 * PageWarmer::kStep);
+    std::size_t reportAt = std::min(capacity, kWordsPerStep);
 
     const auto* const base = reinterpret_cast<const unsigned char*>(data_);
     const unsigned char* p = base;
@@ -319,9 +339,15 @@ void JsonDocument::buildIndex() {
 value:
     // From here to the next pass at most two words are written: this
     // value's and, after a comma in an object, the next key's.
-    if (n + 2 > capacity && capacity < maxWords) [[unlikely]] {
-        capacity = growIndex(capacity, maxWords);
-        tape = tape_;
+    if (n + 2 > reportAt) [[unlikely]] {
+        if (n + 2 > capacity && capacity < maxWords) {
+            warmer.hold();
+            capacity = growIndex(capacity, maxWords);
+            tape = tape_;
+            warmer.moved(tapeBuffer_.data(), tapeBuffer_.size());
+        }
+        warmer.writerAt(n * sizeof(std::uint64_t));
+        reportAt = std::min(capacity, n + kWordsPerStep);
     }
     switch (*p) {
         case '{':
@@ -406,6 +432,11 @@ done:
     skipWhitespace();
     if (p != end) FailParse();
     tapeCount_ = n;
+    // The index keeps only the pages it uses: a grown index had reserved up to
+    // half as much again, and the warmer may have run ahead past the end.
+    warmer.hold();
+    tapeBuffer_.shrink(static_cast<std::size_t>(n) * sizeof(std::uint64_t));
+    tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
 }
 
 void JsonDocument::indexRootElements() {

@@ -64,6 +64,8 @@ public:
     // it, "true", "false" or "null"; the empty text for an object, an array
     // and none.
     QString text() const;
+    // Whether text() is the empty text, told without making it.
+    bool hasEmptyText() const;
 
     // The file's bytes of a scalar: a string's content between its quotes,
     // escapes undecoded; a number's text; a literal's word. Empty for

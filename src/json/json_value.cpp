@@ -106,6 +106,23 @@ bool PlainKeyEquals(const JsonDocument& doc, std::size_t off, std::string_view u
 
 }  // namespace
 
+bool JsonValue::hasEmptyText() const {
+    if (!doc_) return true;
+    switch (kind()) {
+        case JsonKind::String:
+            return raw().empty();  // every byte and escape gives at least one code unit
+        case JsonKind::Array:
+        case JsonKind::Object:
+            return true;
+        case JsonKind::Null:
+        case JsonKind::False:
+        case JsonKind::True:
+        case JsonKind::Number:
+            break;
+    }
+    return false;
+}
+
 JsonValue JsonValue::member(std::string_view utf8Name) const {
     if (!isObject()) return {};
     const std::uint32_t end = doc_->next(pos_);

@@ -8,19 +8,12 @@
 
 namespace pd {
 
-namespace {
-
-QString ConversationIdFrom(JsonValue conversationId, JsonValue id) {
-    QString text = conversationId.text();
-    if (IsEmptyText(text)) text = id.text();
-    return text;
+QString ReadConversationId(JsonValue o) {
+    const JsonValue conversationId = o.member("conversation_id");
+    return (conversationId.hasEmptyText() ? o.member("id") : conversationId).text();
 }
 
-}  // namespace
-
-QString ReadConversationId(JsonValue o) { return ConversationIdFrom(o.member("conversation_id"), o.member("id")); }
-
-TConversationData ReadConversationData(JsonValue o, int index) {
+ConversationFields FindConversationFields(JsonValue o) {
     // One walk over the members for all six: an export may list hundreds of
     // thousands of conversations, and separate lookups walked them six times.
     enum Field { kConversationId, kId, kTitle, kCurrentNode, kCreateTime, kUpdateTime, kFieldCount };
@@ -29,14 +22,28 @@ TConversationData ReadConversationData(JsonValue o, int index) {
     std::array<JsonValue, kFieldCount> field;
     o.findMembers(kNames, field);
 
+    ConversationFields found;
+    found.conversationId = field[kConversationId].hasEmptyText() ? field[kId] : field[kConversationId];
+    found.title = field[kTitle];
+    found.currentNode = field[kCurrentNode];
+    found.createTime = JsonNumber(field[kCreateTime]);
+    found.updateTime = JsonNumber(field[kUpdateTime]);
+    return found;
+}
+
+TConversationData RecordFromFields(const ConversationFields& fields, int index) {
     TConversationData record;
     record.Index = index;
-    record.ConversationId = ConversationIdFrom(field[kConversationId], field[kId]);
-    record.Title = field[kTitle].text();
-    record.CurrentNode = field[kCurrentNode].text();
-    record.CreateTime = JsonNumber(field[kCreateTime]);
-    record.UpdateTime = JsonNumber(field[kUpdateTime]);
+    record.ConversationId = fields.conversationId.text();
+    record.Title = fields.title.text();
+    record.CurrentNode = fields.currentNode.text();
+    record.CreateTime = fields.createTime;
+    record.UpdateTime = fields.updateTime;
     return record;
+}
+
+TConversationData ReadConversationData(JsonValue o, int index) {
+    return RecordFromFields(FindConversationFields(o), index);
 }
 
 QString DisplayTitle(const QString& title) {

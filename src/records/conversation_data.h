@@ -19,6 +19,20 @@ struct TConversationData {
 // Reads the record of the conversation object `o` found at root position `index`.
 TConversationData ReadConversationData(JsonValue o, int index);
 
+// Where the texts of a conversation's record lie, and its times: what a
+// record needs from the document, found without making any text. Finding is
+// the slow part (it waits for memory), and it allocates nothing, so many can
+// be found on other threads and turned into records on one.
+struct ConversationFields {
+    JsonValue conversationId;  // "conversation_id", or "id" when that text is empty
+    JsonValue title;
+    JsonValue currentNode;
+    double createTime = 0;
+    double updateTime = 0;
+};
+ConversationFields FindConversationFields(JsonValue o);
+TConversationData RecordFromFields(const ConversationFields& fields, int index);
+
 // The identifier of a conversation object: "conversation_id", or "id" when
 // the former reads as the empty text (a null reads as "null" and is kept).
 QString ReadConversationId(JsonValue o);

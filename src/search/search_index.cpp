@@ -3,11 +3,11 @@
 #include "json/json_fields.h"
 #include "search/folded_search_text.h"
 #include "text/byte_search.h"
+#include "text/run_in_parallel.h"
 #include "text/simple_upper_case.h"
 #include "text/wtf8.h"
 
 #include <algorithm>
-#include <future>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -35,20 +35,6 @@ bool HasLoneSurrogate(std::u16string_view units) {
         }
     }
     return false;
-}
-
-// Runs `second` on another thread while `first` runs on this one. Both
-// finish before it returns; a failure of `first` wins over one of `second`.
-template <class First, class Second>
-void RunInParallel(First&& first, Second&& second) {
-    std::future<void> worker = std::async(std::launch::async, std::forward<Second>(second));
-    try {
-        first();
-    } catch (...) {
-        worker.wait();
-        throw;
-    }
-    worker.get();
 }
 
 }  // namespace

@@ -63,6 +63,21 @@ void PageBuffer::grow(std::size_t bytes) {
     AskForHugePages(data_, usable);
 }
 
+void PageBuffer::shrink(std::size_t bytes) {
+    const std::size_t usable = WholePages(bytes);
+    if (!data_ || usable >= size_) return;
+    if (usable == 0) {
+        *this = PageBuffer();
+        return;
+    }
+    // The guard page moves down to the new end.
+    const std::size_t page = PageSize();
+    munmap(data_ + usable + page, size_ - usable);
+    mprotect(data_ + usable, page, PROT_NONE);
+    madvise(data_ + usable, page, MADV_DONTNEED);
+    size_ = usable;
+}
+
 PageBuffer::~PageBuffer() {
     if (data_) munmap(data_, size_ + PageSize());
 }

@@ -29,6 +29,9 @@ public:
     void grow(std::size_t bytes);
     // Usable bytes: what was asked for, rounded up to whole pages.
     std::size_t size() const { return size_; }
+    // Gives back the whole pages past the first `bytes`, their address space
+    // included; the contents before stay where they are.
+    void shrink(std::size_t bytes);
 
 private:
     char* data_ = nullptr;
