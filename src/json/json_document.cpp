@@ -174,7 +174,14 @@ std::unique_ptr<JsonDocument> JsonDocument::fromArchiveMember(ZipMemberReader& m
     // Inflated straight into the document's own buffer, text at its start.
     std::unique_ptr<JsonDocument> doc(new JsonDocument());
     doc->buffer_ = PageBuffer(static_cast<std::size_t>(member.size()) + kPadding);
-    member.readInto(doc->buffer_.data());
+    {
+        // The inflater writes the whole member in one call and reports no
+        // progress: the warmer runs from the front to the end, and where the
+        // inflater passes it, it finds the pages there and moves on.
+        PageWarmer warmer(doc->buffer_.data(), static_cast<std::size_t>(member.size()),
+                          static_cast<std::size_t>(member.size()));
+        member.readInto(doc->buffer_.data());
+    }
     doc->data_ = doc->buffer_.data();
     doc->size_ = static_cast<std::size_t>(member.size());
     doc->parse();
