@@ -49,6 +49,8 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::uniq
     auto makeRecords = [&] {
         archive->records_.reserve(positions.size());
         for (std::size_t k = 0; k < positions.size(); ++k) {
+            // The texts of the record sixteen places on are asked for now:
+            // taken one after another, each would wait for memory.
             if (k + 16 < positions.size()) {
                 __builtin_prefetch(fields[k + 16].title.rawBegin());
                 __builtin_prefetch(fields[k + 16].conversationId.rawBegin());

@@ -21,8 +21,9 @@ TConversationData ReadConversationData(JsonValue o, int index);
 
 // Where the texts of a conversation's record lie, and its times: what a
 // record needs from the document, found without making any text. Finding is
-// the slow part (it waits for memory), and it allocates nothing, so many can
-// be found on other threads and turned into records on one.
+// the slow part (it waits for memory), and it allocates nothing unless a key
+// has escapes or a time is written as a string, so many can be found on other
+// threads and turned into records on one.
 struct ConversationFields {
     JsonValue conversationId;  // "conversation_id", or "id" when that text is empty
     JsonValue title;
