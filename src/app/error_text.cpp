@@ -2,6 +2,8 @@
 
 #include "json/failure.h"
 
+#include <new>
+
 namespace pd {
 
 QString ExceptionMessage(const std::exception_ptr& error) {
@@ -9,6 +11,9 @@ QString ExceptionMessage(const std::exception_ptr& error) {
         if (error) std::rethrow_exception(error);
     } catch (const Failure& e) {
         return e.message();
+    } catch (const std::bad_alloc&) {
+        // Its what() is the library's type name, which tells a user nothing.
+        return QStringLiteral("メモリが足りません");
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

@@ -6,22 +6,20 @@
 #include "json/failure.h"
 #include "json/json_document.h"
 
-#include <QDir>
-#include <QFile>
+#include "corpus_files.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
 
 namespace pd {
 namespace {
 
 TEST(ArchiveCorpus, EverySeedLoadsOrFailsWithAMessage) {
-    const QDir dir(QStringLiteral(PARLEYDECK_ZIP_CORPUS));
-    const QStringList files = dir.entryList(QDir::Files);
-    ASSERT_FALSE(files.isEmpty());
-    for (const QString& name : files) {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QByteArray bytes = f.readAll();
+    const std::vector<test::CorpusFile> files = test::ReadCorpus(QStringLiteral(PARLEYDECK_ZIP_CORPUS));
+    ASSERT_FALSE(files.empty());
+    for (const auto& [name, bytes] : files) {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         try {
             const auto archive = ConversationArchive::fromDocument(JsonDocument::fromArchiveBytes(view, name));

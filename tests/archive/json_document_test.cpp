@@ -1,9 +1,10 @@
 #include "json/json_document.h"
 #include "json/failure.h"
 
+#include "corpus_files.h"
+
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -266,13 +267,9 @@ TEST(JsonDocument, FileErrors) {
 // The fuzzer's seed inputs, replayed in every build (the sanitizer build
 // among them): each either parses or fails with one of the reader's errors.
 TEST(JsonDocument, FuzzCorpusReplays) {
-    const QDir dir(QStringLiteral(PARLEYDECK_FUZZ_CORPUS));
-    const QStringList files = dir.entryList(QDir::Files);
-    ASSERT_FALSE(files.isEmpty());
-    for (const QString& name : files) {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QByteArray bytes = f.readAll();
+    const std::vector<test::CorpusFile> files = test::ReadCorpus(QStringLiteral(PARLEYDECK_FUZZ_CORPUS));
+    ASSERT_FALSE(files.empty());
+    for (const auto& [name, bytes] : files) {
         const Outcome outcome = Parse(bytes.toStdString());
         if (name.startsWith(u"depth-513") || name.startsWith(u"trailing-comma") || name.startsWith(u"bad-escape")) {
             EXPECT_EQ(outcome, Outcome::ParseError) << name.toStdString();
