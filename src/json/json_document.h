@@ -175,6 +175,11 @@ public:
 private:
     friend class JsonValue;
 
+    // Zero bytes after the text. The scanners read ahead in 16-byte steps and
+    // compare literals without checking the length first; a zero byte is never
+    // part of a token, so every scan stops in the padding at the latest.
+    static constexpr std::size_t kPadding = 64;
+
     // Layout of an index word: the kind in the low three bits, the plain
     // flag (a string without escape or control character) above them, and
     // the payload (byte offset or end index) in the rest.
