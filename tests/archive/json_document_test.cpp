@@ -196,6 +196,17 @@ TEST(JsonDocument, FindingSeveralMembersAtOnceFindsWhatEachLookupFinds) {
     EXPECT_EQ(found[1].text(), u"escaped"_qs);
 }
 
+TEST(JsonDocument, EmptyTextIsToldWithoutMakingIt) {
+    const auto doc = JsonDocument::fromBytes(
+        R"({"e":"","s":"a","z":"\u0000","n":"\n","cr":"\r","num":0,"t":true,"f":false,"nul":null,"o":{},"a":[],)"
+        R"("full":{"k":1},"list":[""]})");
+    for (const JsonMember m : doc->root().members())
+        EXPECT_EQ(m.value.hasEmptyText(), m.value.text().isEmpty()) << m.name.text().toStdString();
+    EXPECT_TRUE(doc->root().member("missing").hasEmptyText());
+    EXPECT_TRUE(doc->root().member("e").hasEmptyText());
+    EXPECT_FALSE(doc->root().member("z").hasEmptyText());
+}
+
 TEST(JsonDocument, ALookupNeverComparesPastTheText) {
     // The name matches the key, the rest of the text and the zero padding:
     // only the end of the text may stop the comparison.
