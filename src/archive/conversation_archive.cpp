@@ -34,15 +34,16 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::uniq
     // conversations the two halves are found on two cores. Their texts are
     // then made on this one: threads that allocate much would each want a
     // heap of their own, which under a limit on address space may not be had.
+    const bool parallel = positions.size() >= kParallelRecords;
     std::vector<ConversationFields> fields(positions.size());
     auto find = [&](std::size_t first, std::size_t last) {
         for (std::size_t k = first; k < last; ++k) fields[k] = FindConversationFields(doc->rootElement(positions[k]));
     };
     const std::size_t half = positions.size() / 2;
-    if (positions.size() < kParallelRecords) {
-        find(0, positions.size());
-    } else {
+    if (parallel) {
         RunInParallel([&] { find(0, half); }, [&] { find(half, positions.size()); });
+    } else {
+        find(0, positions.size());
     }
     // The records are made here while the search text is built beside them
     // (on two more threads when it is big enough); neither needs the other.
@@ -60,11 +61,11 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::uniq
         }
     };
     auto buildIndex = [&] { archive->index_ = SearchIndex::build(*doc, positions); };
-    if (positions.size() < kParallelRecords) {
+    if (parallel) {
+        RunInParallel(makeRecords, buildIndex);
+    } else {
         makeRecords();
         buildIndex();
-    } else {
-        RunInParallel(makeRecords, buildIndex);
     }
     archive->doc_ = std::move(doc);
     return archive;

@@ -64,7 +64,7 @@ public:
     // it, "true", "false" or "null"; the empty text for an object, an array
     // and none.
     QString text() const;
-    // Whether text() is the empty text, told without making it.
+    // IsEmptyText(text()), told without making the text.
     bool hasEmptyText() const;
 
     // The file's bytes of a scalar: a string's content between its quotes,

@@ -8,10 +8,16 @@
 
 namespace pd {
 
-QString ReadConversationId(JsonValue o) {
-    const JsonValue conversationId = o.member("conversation_id");
-    return (conversationId.hasEmptyText() ? o.member("id") : conversationId).text();
+namespace {
+
+// The identifier's value: "conversation_id", or "id" when that text is empty.
+JsonValue IdentifierOf(JsonValue conversationId, JsonValue id) {
+    return conversationId.hasEmptyText() ? id : conversationId;
 }
+
+}  // namespace
+
+QString ReadConversationId(JsonValue o) { return IdentifierOf(o.member("conversation_id"), o.member("id")).text(); }
 
 ConversationFields FindConversationFields(JsonValue o) {
     // One walk over the members for all six: an export may list hundreds of
@@ -23,7 +29,7 @@ ConversationFields FindConversationFields(JsonValue o) {
     o.findMembers(kNames, field);
 
     ConversationFields found;
-    found.conversationId = field[kConversationId].hasEmptyText() ? field[kId] : field[kConversationId];
+    found.conversationId = IdentifierOf(field[kConversationId], field[kId]);
     found.title = field[kTitle];
     found.currentNode = field[kCurrentNode];
     found.createTime = JsonNumber(field[kCreateTime]);
