@@ -5,7 +5,8 @@
 #include "bench_timing.h"
 
 #include "archive/conversation_archive.h"
-#include "json/failure.h"
+#include "base/failure.h"
+#include "input/export_file_reader.h"
 #include "json/json_document.h"
 #include "records/conversation_data.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     }
     try {
         auto start = Clock::now();
-        auto doc = pd::JsonDocument::fromFile(QString::fromLocal8Bit(argv[1]));
+        auto doc = pd::JsonDocument::fromText(pd::ReadExportFile(QString::fromLocal8Bit(argv[1])));
         std::printf("read and parse          %9.1f ms\n", MillisecondsSince(start));
 
         start = Clock::now();

@@ -1,7 +1,8 @@
 // Reads and parses one export file in this process and prints what it cost:
 // wall time, throughput, the document's memory and the process's peak memory.
 // Run it as a fresh process per measurement: `parse_bench FILE`.
-#include "json/failure.h"
+#include "base/failure.h"
+#include "input/export_file_reader.h"
 #include "json/json_document.h"
 
 #include <sys/resource.h>
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     std::unique_ptr<pd::JsonDocument> doc;
     try {
-        doc = pd::JsonDocument::fromFile(QString::fromLocal8Bit(argv[1]));
+        doc = pd::JsonDocument::fromText(pd::ReadExportFile(QString::fromLocal8Bit(argv[1])));
     } catch (const pd::Failure& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -3,7 +3,8 @@
 //   search_bench FILE [RUNS]
 #include "bench_timing.h"
 
-#include "json/failure.h"
+#include "base/failure.h"
+#include "input/export_file_reader.h"
 #include "json/json_document.h"
 #include "search/search_index.h"
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     try {
         auto start = Clock::now();
-        const auto doc = pd::JsonDocument::fromFile(QString::fromLocal8Bit(argv[1]));
+        const auto doc = pd::JsonDocument::fromText(pd::ReadExportFile(QString::fromLocal8Bit(argv[1])));
         std::printf("parse                 %9.1f ms  (%zu bytes)\n", MillisecondsSince(start), doc->byteCount());
 
         std::vector<std::uint32_t> positions;

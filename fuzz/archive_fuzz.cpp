@@ -3,7 +3,8 @@
 // conversation shown and a search. The member's text ends right before a
 // page that may not be touched; AddressSanitizer watches the rest.
 #include "archive/conversation_archive.h"
-#include "json/failure.h"
+#include "base/failure.h"
+#include "input/export_file_reader.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<pd::ConversationArchive> archive;
     try {
         archive = pd::ConversationArchive::fromDocument(
-            pd::JsonDocument::fromArchiveBytes(bytes, QStringLiteral("fuzz.zip")));
+            pd::JsonDocument::fromText(pd::ReadZipExport(bytes, QStringLiteral("fuzz.zip"))));
     } catch (const pd::Failure& e) {
         if (e.message().isEmpty()) std::abort();
         return 0;

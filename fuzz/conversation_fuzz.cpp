@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 #include "archive/conversation_archive.h"
-#include "json/failure.h"
+#include "base/failure.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 #include "view/pane_lines.h"

@@ -1,7 +1,7 @@
 // Parses arbitrary bytes and reads every value of what parses. The document's
 // text ends right before a page that may not be touched, so a read past the
 // buffer crashes at once; AddressSanitizer watches everything else.
-#include "json/failure.h"
+#include "base/failure.h"
 #include "json/json_document.h"
 #include "json/json_fields.h"
 

@@ -6,7 +6,7 @@
 // Input: JSON bytes, then a 0xFF byte (never part of valid UTF-8), then the
 // term. After the 0xFF, a first byte that is even means the term is UTF-8;
 // odd means raw UTF-16LE code units, so lone surrogates can be tried too.
-#include "json/failure.h"
+#include "base/failure.h"
 #include "json/json_document.h"
 #include "search/search_index.h"
 #include "search_reference.h"

@@ -10,15 +10,17 @@ import re
 import sys
 
 RANKS = {
-    "text": 0,
-    "json": 1,
-    "records": 2,
-    "search": 3,
-    "archive": 4,
-    "view": 5,
-    "ui": 6,
-    "cli": 6,
-    "app": 7,
+    "base": 0,
+    "text": 1,
+    "json": 2,
+    "input": 3,
+    "records": 3,
+    "search": 4,
+    "archive": 5,
+    "view": 6,
+    "ui": 7,
+    "cli": 7,
+    "app": 8,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)

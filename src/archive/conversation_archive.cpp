@@ -1,22 +1,17 @@
 #include "archive/conversation_archive.h"
 
-#include "json/failure.h"
-#include "text/run_in_parallel.h"
+#include "base/failure.h"
+#include "base/thread_policy.h"
+#include "base/two_cores.h"
+#include "input/export_file_reader.h"
 
 #include <cstdint>
 #include <utility>
 
 namespace pd {
 
-namespace {
-
-// Below this many conversations a second thread costs more than it saves.
-constexpr std::size_t kParallelRecords = 4096;
-
-}  // namespace
-
 std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path) {
-    return fromDocument(JsonDocument::fromFile(path));
+    return fromDocument(JsonDocument::fromText(ReadExportFile(path)));
 }
 
 std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::unique_ptr<JsonDocument> doc) {
@@ -34,17 +29,14 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::uniq
     // conversations the two halves are found on two cores. Their texts are
     // then made on this one: threads that allocate much would each want a
     // heap of their own, which under a limit on address space may not be had.
-    const bool parallel = positions.size() >= kParallelRecords;
+    const bool parallel = positions.size() >= thread_policy::kRecordConversations;
     std::vector<ConversationFields> fields(positions.size());
     auto find = [&](std::size_t first, std::size_t last) {
         for (std::size_t k = first; k < last; ++k) fields[k] = FindConversationFields(doc->rootElement(positions[k]));
     };
     const std::size_t half = positions.size() / 2;
-    if (parallel) {
-        RunInParallel([&] { find(0, half); }, [&] { find(half, positions.size()); });
-    } else {
-        find(0, positions.size());
-    }
+    RunOnTwoCores(
+        parallel, [&] { find(0, half); }, [&] { find(half, positions.size()); });
     // The records are made here while the search text is built beside them
     // (on two more threads when it is big enough); neither needs the other.
     auto makeRecords = [&] {
@@ -61,12 +53,7 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::uniq
         }
     };
     auto buildIndex = [&] { archive->index_ = SearchIndex::build(*doc, positions); };
-    if (parallel) {
-        RunInParallel(makeRecords, buildIndex);
-    } else {
-        makeRecords();
-        buildIndex();
-    }
+    RunOnTwoCores(parallel, makeRecords, buildIndex);
     archive->doc_ = std::move(doc);
     return archive;
 }

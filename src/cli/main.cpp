@@ -1,10 +1,10 @@
 // parleydeck-cli: prints what the viewer shows for an export file, for
 // scripts and for checking the viewer's output.
 
+#include "base/failure.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/utf8_output.h"
-#include "json/failure.h"
 #include "parleydeck_version.h"
 
 #include <cstdio>

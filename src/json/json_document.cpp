@@ -1,15 +1,17 @@
 #include "json/json_document.h"
 
-#include "json/failure.h"
-#include "text/page_warmer.h"
+#include "base/failure.h"
+#include "base/page_warmer.h"
+#include "base/thread_policy.h"
+#include "base/two_cores.h"
 #include "text/simd_bytes.h"
 #include "text/utf8_validation.h"
 
 #include <algorithm>
 #include <cstring>
-#include <future>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace pd {
 
@@ -85,42 +87,21 @@ inline const unsigned char* ScanNumber(const unsigned char* p) {
     return p;
 }
 
-// Checks a text's encoding, which is independent of its syntax: on a second
-// core while this one parses when the text is large enough to pay for a
-// thread, else at once.
-class EncodingCheck {
-public:
-    EncodingCheck(const char* text, std::size_t size) {
-        if (size >= (std::size_t{1} << 20)) {
-            pending_ = std::async(std::launch::async, FindInvalidUtf8, text, size);
-        } else {
-            report(FindInvalidUtf8(text, size));
-        }
-    }
-    EncodingCheck(const EncodingCheck&) = delete;
-    EncodingCheck& operator=(const EncodingCheck&) = delete;
-    ~EncodingCheck() { abandon(); }
-
-    // Waits for the check; throws EncodingError when the text is not UTF-8.
-    void finish() {
-        if (pending_.valid()) report(pending_.get());
-    }
-    // Waits for the check and drops its result.
-    void abandon() noexcept {
-        if (pending_.valid()) pending_.wait();
-    }
-
-private:
-    static void report(std::optional<std::size_t> invalidAt) {
-        if (invalidAt) throw EncodingError(static_cast<qint64>(*invalidAt));
-    }
-
-    std::future<std::optional<std::size_t>> pending_;
-};
-
 }  // namespace
 
+JsonDocument::JsonDocument(PaddedText text) : text_(std::move(text)), data_(text_.data()), size_(text_.size()) {}
+
 JsonDocument::~JsonDocument() = default;
+
+std::unique_ptr<JsonDocument> JsonDocument::fromText(PaddedText text) {
+    std::unique_ptr<JsonDocument> doc(new JsonDocument(std::move(text)));
+    doc->parseText();
+    return doc;
+}
+
+std::unique_ptr<JsonDocument> JsonDocument::fromBytes(std::string_view bytes) {
+    return fromText(PaddedText::copyOf(bytes));
+}
 
 std::size_t JsonDocument::growIndex(std::size_t capacity, std::size_t maxWords) {
     const std::size_t grown = std::min(maxWords, capacity + capacity / 2);
@@ -129,21 +110,29 @@ std::size_t JsonDocument::growIndex(std::size_t capacity, std::size_t maxWords) 
     return grown;
 }
 
-void JsonDocument::parse() {
-    EncodingCheck encoding(data_, size_);
-    try {
-        skipByteOrderMark();
-        buildIndex();
-    } catch (const JsonParseError&) {
-        // An invalid file is reported as such even when it is also no JSON,
-        // since its text could not have been read.
-        encoding.finish();
-        throw;
-    } catch (...) {
-        encoding.abandon();
-        throw;
-    }
-    encoding.finish();
+void JsonDocument::parseText() {
+    // The encoding is independent of the syntax: it is checked on a second
+    // core while this one builds the index, when the text is large enough to
+    // pay for a thread.
+    const char* const text = data_;  // the mark is skipped meanwhile
+    const std::size_t bytes = size_;
+    std::optional<std::size_t> invalidAt;
+    bool syntaxFailed = false;
+    RunOnTwoCores(
+        bytes >= thread_policy::kEncodingCheckBytes,
+        [&] {
+            try {
+                skipByteOrderMark();
+                buildIndex();
+            } catch (const JsonParseError&) {
+                syntaxFailed = true;
+            }
+        },
+        [&] { invalidAt = FindInvalidUtf8(text, bytes); });
+    // An invalid file is reported as such even when it is also no JSON,
+    // since its text could not have been read.
+    if (invalidAt) throw EncodingError(static_cast<qint64>(*invalidAt));
+    if (syntaxFailed) throw JsonParseError();
     indexRootElements();
 }
 

@@ -24,7 +24,8 @@
 // word is the reader's own business: everything outside it goes through
 // JsonValue.
 
-#include "text/page_buffer.h"
+#include "base/padded_text.h"
+#include "base/page_buffer.h"
 
 #include <QString>
 #include <QStringView>
@@ -40,7 +41,6 @@ namespace pd {
 enum class JsonKind : std::uint8_t { Null = 0, False, True, Number, String, Array, Object };
 
 class JsonDocument;
-class ZipMemberReader;
 
 // A handle to one value of a loaded document, or none. Cheap to copy; valid
 // while its document lives. Reading never fails: asking a value of one kind
@@ -126,18 +126,12 @@ struct JsonMember {
 // read it at once.
 class JsonDocument {
 public:
-    // Reads and parses a file: the export itself, or a zip archive that holds
-    // it (told by its first bytes), read as its export member would be. A
-    // folder, a device or a socket is refused before anything is read; a
-    // pipe is read to its end. Throws FileOpenError, EncodingError,
-    // JsonParseError, FileTooLargeError, ArchiveError or std::bad_alloc.
-    static std::unique_ptr<JsonDocument> fromFile(const QString& path);
-    // Parses bytes held in memory (copied). Throws EncodingError,
-    // JsonParseError or FileTooLargeError.
+    // Parses a text; input (a file, a pipe, a zip archive's member) hands
+    // it over whole. Throws EncodingError, JsonParseError, FileTooLargeError
+    // or std::bad_alloc.
+    static std::unique_ptr<JsonDocument> fromText(PaddedText text);
+    // Parses bytes held in memory (copied). Throws what fromText throws.
     static std::unique_ptr<JsonDocument> fromBytes(std::string_view bytes);
-    // Parses the export member of a zip archive held in memory; `archiveName`
-    // names it in messages. Throws what fromFile throws, FileOpenError aside.
-    static std::unique_ptr<JsonDocument> fromArchiveBytes(std::string_view archive, const QString& archiveName);
 
     JsonValue root() const { return JsonValue(this, 0); }
 
@@ -148,7 +142,7 @@ public:
     }
 
     // Memory the document holds, for measurement.
-    std::size_t bufferBytes() const { return buffer_.size(); }
+    std::size_t bufferBytes() const { return text_.buffer().size(); }
     std::size_t indexBytes() const { return static_cast<std::size_t>(tapeCount_) * sizeof(std::uint64_t); }
 
     // Greatest nesting of arrays and objects that still parses (the root counts as 1).
@@ -156,6 +150,10 @@ public:
     // Longest text the index can address: its positions are 32-bit, and a
     // value takes at least two bytes.
     static constexpr std::uint64_t kMaxTextBytes = (std::uint64_t{0xFFFFFFFF} - 2 - kMaxDepth) * 2;
+    // The longest input that can still hold such a text: a byte-order mark
+    // may precede it. Input checks a file's size against it before taking
+    // memory for its bytes.
+    static constexpr std::uint64_t kMaxInputBytes = kMaxTextBytes + 3;
 
     // The JSON text (after a byte-order mark); zero bytes follow its end.
     const char* bytes() const { return data_; }
@@ -175,11 +173,6 @@ public:
 private:
     friend class JsonValue;
 
-    // Zero bytes after the text. The scanners read ahead in 16-byte steps and
-    // compare literals without checking the length first; a zero byte is never
-    // part of a token, so every scan stops in the padding at the latest.
-    static constexpr std::size_t kPadding = 64;
-
     // Layout of an index word: the kind in the low three bits, the plain
     // flag (a string without escape or control character) above them, and
     // the payload (byte offset or end index) in the rest.
@@ -191,12 +184,11 @@ private:
     }
     std::uint64_t word(std::uint32_t pos) const { return tape_[pos]; }
 
-    JsonDocument() = default;
-    static std::unique_ptr<JsonDocument> fromArchiveMember(ZipMemberReader& member);
+    explicit JsonDocument(PaddedText text);
     // Parses the text in data_: checks its encoding, skips a byte-order
     // mark, builds the index and notes the root's elements. Throws
     // EncodingError, JsonParseError or FileTooLargeError.
-    void parse();
+    void parseText();
     void skipByteOrderMark();
     // Builds the index of the text; throws JsonParseError or FileTooLargeError.
     void buildIndex();
@@ -208,7 +200,7 @@ private:
     // returns the new capacity in words.
     std::size_t growIndex(std::size_t capacity, std::size_t maxWords);
 
-    PageBuffer buffer_;           // file bytes plus zeroed padding
+    PaddedText text_;             // the file's bytes, zeroes after them
     const char* data_ = nullptr;  // start of the JSON text (after a byte-order mark)
     std::size_t size_ = 0;        // bytes of JSON text
     PageBuffer tapeBuffer_;

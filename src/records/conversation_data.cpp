@@ -1,7 +1,7 @@
 #include "records/conversation_data.h"
 
 #include "json/json_fields.h"
-#include "json/unix_time.h"
+#include "records/unix_time.h"
 
 #include <array>
 #include <string_view>

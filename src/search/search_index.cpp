@@ -1,9 +1,10 @@
 #include "search/search_index.h"
 
+#include "base/thread_policy.h"
+#include "base/two_cores.h"
 #include "json/json_fields.h"
 #include "search/folded_search_text.h"
 #include "text/byte_search.h"
-#include "text/run_in_parallel.h"
 #include "text/simple_upper_case.h"
 #include "text/wtf8.h"
 
@@ -15,10 +16,6 @@
 namespace pd {
 
 namespace {
-
-// Below these sizes a second thread costs more than it saves.
-constexpr std::size_t kParallelBuildWords = std::size_t{1} << 14;
-constexpr std::size_t kParallelScanBytes = std::size_t{256} << 10;
 
 // Index words under a conversation: a fair measure of its share of the work.
 std::size_t WordsOf(const JsonDocument& doc, std::uint32_t rootPosition) {
@@ -52,7 +49,7 @@ SearchIndex SearchIndex::build(const JsonDocument& doc, std::span<const std::uin
     const std::size_t totalWords = std::accumulate(words.begin(), words.end(), std::size_t{0});
     std::size_t split = n;
     std::size_t firstWords = totalWords;
-    if (n >= 2 && totalWords >= kParallelBuildWords) {
+    if (n >= 2 && totalWords >= thread_policy::kSearchTextIndexWords) {
         firstWords = 0;
         split = 0;
         while (split < n - 1 && firstWords + words[split] <= totalWords / 2) firstWords += words[split++];
@@ -86,8 +83,9 @@ SearchIndex SearchIndex::build(const JsonDocument& doc, std::span<const std::uin
         write(index.segments_[0], 0, n, reserveFirst);
     } else {
         index.segments_.resize(2);
-        RunInParallel([&] { write(index.segments_[0], 0, split, reserveFirst); },
-                      [&] { write(index.segments_[1], split, n, reserveSecond); });
+        RunOnTwoCores(
+            true, [&] { write(index.segments_[0], 0, split, reserveFirst); },
+            [&] { write(index.segments_[1], split, n, reserveSecond); });
     }
     return index;
 }
@@ -111,7 +109,7 @@ std::vector<std::uint32_t> SearchIndex::find(QStringView term) const {
         if (count > 0) pieces.push_back({&segment, 0, count});
         bytes += segment.text.size();
     }
-    if (bytes < kParallelScanBytes || pieces.empty()) {
+    if (bytes < thread_policy::kSearchScanBytes || pieces.empty()) {
         std::vector<std::uint32_t> hits;
         for (const Piece& piece : pieces) {
             const std::vector<std::uint32_t> more = scanBytes(needle, piece);
@@ -131,7 +129,8 @@ std::vector<std::uint32_t> SearchIndex::find(QStringView term) const {
     if (pieces.size() != 2) return scanBytes(needle, pieces[0]);
     std::vector<std::uint32_t> hits;
     std::vector<std::uint32_t> second;
-    RunInParallel([&] { hits = scanBytes(needle, pieces[0]); }, [&] { second = scanBytes(needle, pieces[1]); });
+    RunOnTwoCores(
+        true, [&] { hits = scanBytes(needle, pieces[0]); }, [&] { second = scanBytes(needle, pieces[1]); });
     hits.insert(hits.end(), second.begin(), second.end());
     return hits;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/growable_bytes.h"
 #include "json/json_document.h"
-#include "text/growable_bytes.h"
 
 #include <QStringView>
 

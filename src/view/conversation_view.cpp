@@ -1,11 +1,11 @@
 #include "view/conversation_view.h"
 
-#include "json/failure.h"
+#include "base/failure.h"
 #include "json/json_fields.h"
-#include "json/unix_time.h"
 #include "records/branch_walk.h"
 #include "records/conversation_data.h"
 #include "records/mapping_index.h"
+#include "records/unix_time.h"
 #include "view/pane_lines.h"
 #include "view/tree_captions.h"
 

@@ -1,6 +1,6 @@
 #include "app/error_text.h"
 
-#include "json/failure.h"
+#include "base/failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/guarded_application.h"
 #include "parleydeck_version.h"
 
-#include "json/failure.h"
+#include "base/failure.h"
 #include "recording_presenter.h"
 #include "ui/guarded_handler.h"
 

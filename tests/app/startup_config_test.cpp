@@ -1,6 +1,6 @@
 #include "app/startup_config.h"
 
-#include "json/failure.h"
+#include "base/failure.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/guarded_application.h"
-#include "json/failure.h"
+#include "base/failure.h"
 #include "recording_presenter.h"
 #include "ui/main_window.h"
 

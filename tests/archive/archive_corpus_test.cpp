@@ -3,7 +3,8 @@
 // message about the archive; anything else the fuzzer kept must load or fail
 // with a message, and never crash.
 #include "archive/conversation_archive.h"
-#include "json/failure.h"
+#include "base/failure.h"
+#include "input/export_file_reader.h"
 #include "json/json_document.h"
 
 #include "corpus_files.h"
@@ -22,10 +23,11 @@ TEST(ArchiveCorpus, EverySeedLoadsOrFailsWithAMessage) {
     for (const auto& [name, bytes] : files) {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         try {
-            const auto archive = ConversationArchive::fromDocument(JsonDocument::fromArchiveBytes(view, name));
+            const auto archive =
+                ConversationArchive::fromDocument(JsonDocument::fromText(pd::ReadZipExport(view, name)));
             EXPECT_FALSE(name.startsWith(u"broken-")) << name.toStdString() << " loaded";
             (void)archive->search(QStringLiteral("the"));
-        } catch (const ArchiveError& e) {
+        } catch (const ZipError& e) {
             EXPECT_FALSE(name.startsWith(u"reads-")) << name.toStdString() << ": " << e.what();
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("The archive \"") + name + u'"')) << e.what();
         } catch (const Failure& e) {

@@ -1,5 +1,6 @@
 #include "json/json_document.h"
-#include "json/failure.h"
+#include "base/failure.h"
+#include "input/export_file_reader.h"
 
 #include "corpus_files.h"
 
@@ -244,21 +245,21 @@ TEST(JsonDocument, FileErrors) {
     ASSERT_TRUE(dir.isValid());
     const QString missing = dir.filePath(u"missing.json"_qs);
     try {
-        JsonDocument::fromFile(missing);
+        JsonDocument::fromText(pd::ReadExportFile(missing));
         FAIL() << "a missing file loaded";
     } catch (const FileOpenError& e) {
         EXPECT_EQ(e.path(), missing);
         EXPECT_TRUE(e.message().contains(missing));
         EXPECT_FALSE(e.reason().isEmpty());
     }
-    EXPECT_THROW(JsonDocument::fromFile(dir.path()), FileOpenError);
+    EXPECT_THROW(JsonDocument::fromText(pd::ReadExportFile(dir.path())), FileOpenError);
 
     const QString bomFile = dir.filePath(u"bom.json"_qs);
     QFile f(bomFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xEF\xBB\xBF[\"\xC3\xA9\"]");
     f.close();
-    const auto doc = JsonDocument::fromFile(bomFile);
+    const auto doc = JsonDocument::fromText(pd::ReadExportFile(bomFile));
     EXPECT_EQ(doc->rootElement(0).text(), QString::fromUtf8("é"));
 
     const QString bad = dir.filePath(u"bad.json"_qs);
@@ -267,7 +268,7 @@ TEST(JsonDocument, FileErrors) {
     g.write("[\"abc\x80\"]");
     g.close();
     try {
-        JsonDocument::fromFile(bad);
+        JsonDocument::fromText(pd::ReadExportFile(bad));
         FAIL() << "invalid UTF-8 loaded";
     } catch (const EncodingError& e) {
         EXPECT_EQ(e.byteOffset(), 5);

@@ -1,8 +1,8 @@
 // The big buffers of a load: a block that grows and shrinks by moving pages,
 // and the warmer that faults pages in on another thread while they are
 // written.
-#include "text/page_buffer.h"
-#include "text/page_warmer.h"
+#include "base/page_buffer.h"
+#include "base/page_warmer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "search_reference.h"
 
+#include "base/growable_bytes.h"
 #include "search/folded_search_text.h"
-#include "text/growable_bytes.h"
 #include "text/simple_upper_case.h"
 #include "text/wtf8.h"
 

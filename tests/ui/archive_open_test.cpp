@@ -1,7 +1,7 @@
 // The window opens an export archive as it opens the bare export; an archive
 // without one leaves the window in the failed-load state.
 #include "archive/conversation_archive.h"
-#include "json/failure.h"
+#include "base/failure.h"
 #include "ui/entry_list_view.h"
 #include "ui/main_window.h"
 #include "view/conversation_view.h"
@@ -61,7 +61,7 @@ TEST(WindowArchive, LoadConversationFileOpensAnArchiveLikeItsExport) {
     try {
         form.LoadConversationFile(empty);
         ADD_FAILURE() << "an archive without an export loaded";
-    } catch (const pd::ArchiveError& e) {
+    } catch (const pd::ZipError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("The archive \"%1\" holds no conversations.json").arg(empty));
     }
     EXPECT_EQ(list->model()->rowCount(), 0);

@@ -3,7 +3,7 @@
 // and tested in the core; here the core's answer must arrive in the right
 // control, and the window must be in the right state after each step.
 #include "archive/conversation_archive.h"
-#include "json/failure.h"
+#include "base/failure.h"
 #include "ui/entry_list_view.h"
 #include "ui/guarded_handler.h"
 #include "ui/main_window.h"

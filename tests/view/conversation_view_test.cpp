@@ -1,6 +1,6 @@
 #include "view/conversation_view.h"
 
-#include "json/failure.h"
+#include "base/failure.h"
 
 #include "test_support.h"
 

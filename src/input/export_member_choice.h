@@ -6,8 +6,8 @@
 
 namespace pd {
 
-// Picks the member of an archive that holds the export, from the member names
-// in the order of the archive's central directory: "conversations.json" at
+// Picks the member of a zip file that holds the export, from the member names
+// in the order of the zip file's central directory: "conversations.json" at
 // the top, else the shallowest "conversations.json" inside a folder. Names
 // are compared byte for byte; at equal depth the first one seen wins.
 class ExportMemberChoice {

@@ -1,4 +1,4 @@
-#include "json/unix_time.h"
+#include "records/unix_time.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/page_buffer.h"
+#include "base/page_buffer.h"
 
 #include <QString>
 
@@ -14,24 +14,24 @@ struct zip_file;
 namespace pd {
 
 // True when `head`, the first bytes of a file, begin with a zip signature: a
-// member's local header, or the end record of an archive with no members. No
+// member's local header, or the end record of a zip file with no members. No
 // JSON text can begin so.
 bool StartsLikeZip(std::string_view head);
 
-// The export member of a zip archive (ExportMemberChoice), read into memory
+// The export member of a zip file (ExportMemberChoice), read into memory
 // that the caller provides. Opening finds the member and checks what its
 // headers say before any memory for its text is taken: encryption, method,
-// and its sizes against the archive's size, the most a deflate stream can
-// give and the reader's limit. The archive is read with libzip; a deflate
+// and its sizes against the zip file's size, the most a deflate stream can
+// give and the reader's limit. The zip file is read with libzip; a deflate
 // member is inflated whole with libdeflate, straight into the caller's buffer.
 //
-// Throws ArchiveError, FileTooLargeError, FileOpenError (the system failed
+// Throws ZipError, FileTooLargeError, FileOpenError (the system failed
 // to read) and std::bad_alloc.
 class ZipMemberReader {
 public:
-    // The archive in an open file of `fileSize` bytes; `fd` stays the caller's.
+    // The zip file in an open file of `fileSize` bytes; `fd` stays the caller's.
     static ZipMemberReader fromFile(int fd, std::uint64_t fileSize, const QString& path);
-    // The archive in memory; `bytes` must outlive the reader.
+    // The zip file in memory; `bytes` must outlive the reader.
     static ZipMemberReader fromBytes(std::string_view bytes, const QString& path);
 
     ZipMemberReader(ZipMemberReader&&) noexcept;
@@ -46,22 +46,22 @@ public:
     void readInto(char* out);
 
 private:
-    struct ArchiveCloser {
-        void operator()(zip* archive) const;
+    struct ZipCloser {
+        void operator()(zip* handle) const;
     };
     struct FileCloser {
         void operator()(zip_file* file) const;
     };
 
-    ZipMemberReader(zip* archive, std::uint64_t archiveBytes, QString path);
+    ZipMemberReader(zip* handle, std::uint64_t zipBytes, QString path);
     void findMember();
     // Reads `count` bytes of the member's stored data to `out`.
     void readStored(char* out, std::uint64_t count);
     [[noreturn]] void damaged(const QString& what) const;
 
-    std::unique_ptr<zip, ArchiveCloser> archive_;
+    std::unique_ptr<zip, ZipCloser> zip_;
     std::unique_ptr<zip_file, FileCloser> file_;
-    std::uint64_t archiveBytes_ = 0;
+    std::uint64_t zipBytes_ = 0;
     QString path_;
     QString memberName_;
     std::uint64_t index_ = 0;

@@ -55,12 +55,12 @@ public:
     FileTooLargeError(std::uint64_t bytes, std::uint64_t maxBytes);
 };
 
-// A zip archive that cannot give its export: none inside, a member stored in
-// a way that cannot be read, or a damaged archive. The message names the
-// archive and says which.
-class ArchiveError : public Failure {
+// A zip file that cannot give its export: none inside, a member stored in
+// a way that cannot be read, or a damaged zip file. The message names the
+// zip file and says which.
+class ZipError : public Failure {
 public:
-    ArchiveError(const QString& archivePath, const QString& problem);
+    ZipError(const QString& zipPath, const QString& problem);
 };
 
 }  // namespace pd

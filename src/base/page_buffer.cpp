@@ -1,4 +1,4 @@
-#include "text/page_buffer.h"
+#include "base/page_buffer.h"
 
 #include <sys/mman.h>
 

@@ -1,4 +1,4 @@
-#include "json/export_member_choice.h"
+#include "input/export_member_choice.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/page_buffer.h"
+#include "base/page_buffer.h"
 
 #include <cstddef>
 

@@ -1,4 +1,7 @@
-#include "text/page_warmer.h"
+#include "base/page_warmer.h"
+
+#include "base/thread_policy.h"
+#include "base/two_cores.h"
 
 #include <sys/mman.h>
 
@@ -8,9 +11,6 @@
 namespace pd {
 
 namespace {
-
-// Below this a block is faulted in about as fast as a thread starts.
-constexpr std::size_t kSmallBlock = std::size_t{32} << 20;
 
 // Faults the pages in without writing them; false when the kernel does not
 // offer it (before Linux 5.14).
@@ -25,7 +25,9 @@ bool FaultIn([[maybe_unused]] char* from, [[maybe_unused]] std::size_t bytes) {
 }  // namespace
 
 PageWarmer::PageWarmer(char* base, std::size_t size, std::size_t lead) : base_(base), size_(size), lead_(lead) {
-    if (size >= kSmallBlock) thread_ = std::thread([this] { run(); });
+    // Only a hint: without a thread the writer faults its pages in itself.
+    if (size < thread_policy::kPageWarmerBytes) return;
+    if (std::optional<std::thread> started = TryStartThread([this] { run(); })) thread_ = std::move(*started);
 }
 
 PageWarmer::~PageWarmer() {

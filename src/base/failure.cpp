@@ -1,4 +1,4 @@
-#include "json/failure.h"
+#include "base/failure.h"
 
 namespace pd {
 
@@ -20,7 +20,7 @@ FileTooLargeError::FileTooLargeError(std::uint64_t bytes, std::uint64_t maxBytes
                   .arg(static_cast<qulonglong>(bytes))
                   .arg(static_cast<qulonglong>(maxBytes))) {}
 
-ArchiveError::ArchiveError(const QString& archivePath, const QString& problem)
-    : Failure(QStringLiteral("The archive \"%1\" %2").arg(archivePath, problem)) {}
+ZipError::ZipError(const QString& zipPath, const QString& problem)
+    : Failure(QStringLiteral("The archive \"%1\" %2").arg(zipPath, problem)) {}
 
 }  // namespace pd

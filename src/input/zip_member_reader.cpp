@@ -1,7 +1,8 @@
-#include "json/zip_member_reader.h"
+#include "input/zip_member_reader.h"
 
-#include "json/export_member_choice.h"
-#include "json/failure.h"
+#include "base/errno_text.h"
+#include "base/failure.h"
+#include "input/export_member_choice.h"
 #include "json/json_document.h"
 
 #include <libdeflate.h>
@@ -58,8 +59,6 @@ QString MethodName(std::uint16_t method) {
     }
 }
 
-QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
 // libzip's report, turned into the failure the user sees.
 [[noreturn]] void ThrowZipError(zip_error_t* error, const QString& path) {
     const int code = zip_error_code_zip(error);
@@ -71,20 +70,20 @@ QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)
         case ZIP_ER_SEEK:
         case ZIP_ER_OPEN:
         case ZIP_ER_TELL:
-            if (zip_error_system_type(error) == ZIP_ET_SYS && sys != 0) throw FileOpenError(path, SystemReason(sys));
+            if (zip_error_system_type(error) == ZIP_ET_SYS && sys != 0) throw FileOpenError(path, ErrnoText(sys));
             break;
         case ZIP_ER_NOZIP:
-            throw ArchiveError(path, QStringLiteral("is damaged or cut short: its central directory cannot be read"));
+            throw ZipError(path, QStringLiteral("is damaged or cut short: its central directory cannot be read"));
         case ZIP_ER_EOF:
-            throw ArchiveError(path, QStringLiteral("is damaged or cut short: it ends too early"));
+            throw ZipError(path, QStringLiteral("is damaged or cut short: it ends too early"));
         case ZIP_ER_INCONS:
-            throw ArchiveError(path, QStringLiteral("is damaged: its central directory does not match its contents"));
+            throw ZipError(path, QStringLiteral("is damaged: its central directory does not match its contents"));
         case ZIP_ER_MULTIDISK:
-            throw ArchiveError(path, QStringLiteral("is split into several files; only a whole archive can be read"));
+            throw ZipError(path, QStringLiteral("is split into several files; only a whole archive can be read"));
         default:
             break;
     }
-    throw ArchiveError(path, QStringLiteral("cannot be read: %1").arg(QString::fromUtf8(zip_error_strerror(error))));
+    throw ZipError(path, QStringLiteral("cannot be read: %1").arg(QString::fromUtf8(zip_error_strerror(error))));
 }
 
 }  // namespace
@@ -93,11 +92,11 @@ bool StartsLikeZip(std::string_view head) {
     return head.starts_with(std::string_view("PK\x03\x04", 4)) || head.starts_with(std::string_view("PK\x05\x06", 4));
 }
 
-void ZipMemberReader::ArchiveCloser::operator()(zip* archive) const { zip_discard(archive); }
+void ZipMemberReader::ZipCloser::operator()(zip* handle) const { zip_discard(handle); }
 void ZipMemberReader::FileCloser::operator()(zip_file* file) const { zip_fclose(file); }
 
-ZipMemberReader::ZipMemberReader(zip* archive, std::uint64_t archiveBytes, QString path)
-    : archive_(archive), archiveBytes_(archiveBytes), path_(std::move(path)) {}
+ZipMemberReader::ZipMemberReader(zip* handle, std::uint64_t zipBytes, QString path)
+    : zip_(handle), zipBytes_(zipBytes), path_(std::move(path)) {}
 
 ZipMemberReader::ZipMemberReader(ZipMemberReader&&) noexcept = default;
 ZipMemberReader& ZipMemberReader::operator=(ZipMemberReader&&) noexcept = default;
@@ -106,12 +105,12 @@ ZipMemberReader::~ZipMemberReader() = default;
 ZipMemberReader ZipMemberReader::fromFile(int fd, std::uint64_t fileSize, const QString& path) {
     // libzip reads through a stream of its own, on a descriptor of its own.
     const int own = dup(fd);
-    if (own < 0) throw FileOpenError(path, SystemReason(errno));
+    if (own < 0) throw FileOpenError(path, ErrnoText(errno));
     std::FILE* stream = fdopen(own, "rb");
     if (!stream) {
         const int err = errno;
         close(own);
-        throw FileOpenError(path, SystemReason(err));
+        throw FileOpenError(path, ErrnoText(err));
     }
     zip_error_t error;
     zip_error_init(&error);
@@ -120,12 +119,12 @@ ZipMemberReader ZipMemberReader::fromFile(int fd, std::uint64_t fileSize, const 
         std::fclose(stream);
         ThrowZipError(&error, path);
     }
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (!archive) {
+    zip_t* handle = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!handle) {
         zip_source_free(source);  // closes the stream
         ThrowZipError(&error, path);
     }
-    ZipMemberReader reader(archive, fileSize, path);
+    ZipMemberReader reader(handle, fileSize, path);
     reader.findMember();
     return reader;
 }
@@ -135,56 +134,56 @@ ZipMemberReader ZipMemberReader::fromBytes(std::string_view bytes, const QString
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (!source) ThrowZipError(&error, path);
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (!archive) {
+    zip_t* handle = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!handle) {
         zip_source_free(source);
         ThrowZipError(&error, path);
     }
-    ZipMemberReader reader(archive, bytes.size(), path);
+    ZipMemberReader reader(handle, bytes.size(), path);
     reader.findMember();
     return reader;
 }
 
 void ZipMemberReader::damaged(const QString& what) const {
-    throw ArchiveError(path_, QStringLiteral("is damaged: its member \"%1\" %2").arg(memberName_, what));
+    throw ZipError(path_, QStringLiteral("is damaged: its member \"%1\" %2").arg(memberName_, what));
 }
 
 void ZipMemberReader::findMember() {
-    zip* const archive = archive_.get();
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    zip* const handle = zip_.get();
+    const zip_int64_t count = zip_get_num_entries(handle, 0);
     ExportMemberChoice choice;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        const char* name = zip_get_name(handle, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
         if (name) choice.consider(static_cast<std::uint64_t>(i), name);
     }
     if (!choice.chosen())
-        throw ArchiveError(
-            path_, QStringLiteral("holds no %1")
-                       .arg(QString::fromLatin1(ExportMemberChoice::kMemberName.data(),
-                                                static_cast<qsizetype>(ExportMemberChoice::kMemberName.size()))));
+        throw ZipError(path_,
+                       QStringLiteral("holds no %1")
+                           .arg(QString::fromLatin1(ExportMemberChoice::kMemberName.data(),
+                                                    static_cast<qsizetype>(ExportMemberChoice::kMemberName.size()))));
     index_ = *choice.chosen();
-    memberName_ = QString::fromUtf8(zip_get_name(archive, index_, ZIP_FL_ENC_RAW));
+    memberName_ = QString::fromUtf8(zip_get_name(handle, index_, ZIP_FL_ENC_RAW));
 
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive, index_, 0, &st) != 0) ThrowZipError(zip_get_error(archive), path_);
+    if (zip_stat_index(handle, index_, 0, &st) != 0) ThrowZipError(zip_get_error(handle), path_);
     constexpr zip_uint64_t kNeeded =
         ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
     if ((st.valid & kNeeded) != kNeeded) damaged(QStringLiteral("has an incomplete header"));
     if (st.encryption_method != ZIP_EM_NONE)
-        throw ArchiveError(path_, QStringLiteral("cannot be read: its member \"%1\" is encrypted").arg(memberName_));
+        throw ZipError(path_, QStringLiteral("cannot be read: its member \"%1\" is encrypted").arg(memberName_));
     if (st.comp_method != kMethodStored && st.comp_method != kMethodDeflate)
-        throw ArchiveError(path_, QStringLiteral("cannot be read: its member \"%1\" is compressed with %2 (method %3); "
-                                                 "only stored and deflate members can be read")
-                                      .arg(memberName_, MethodName(st.comp_method))
-                                      .arg(st.comp_method));
+        throw ZipError(path_, QStringLiteral("cannot be read: its member \"%1\" is compressed with %2 (method %3); "
+                                             "only stored and deflate members can be read")
+                                  .arg(memberName_, MethodName(st.comp_method))
+                                  .arg(st.comp_method));
     deflated_ = st.comp_method == kMethodDeflate;
     size_ = st.size;
     compressedSize_ = st.comp_size;
     crc_ = st.crc;
 
     // What the headers say is checked before any memory is taken for it.
-    if (compressedSize_ > archiveBytes_)
+    if (compressedSize_ > zipBytes_)
         damaged(QStringLiteral("claims %1 compressed bytes, more than the whole archive holds")
                     .arg(static_cast<qulonglong>(compressedSize_)));
     if (!deflated_ && size_ != compressedSize_)
@@ -196,12 +195,12 @@ void ZipMemberReader::findMember() {
                     .arg(static_cast<qulonglong>(size_))
                     .arg(static_cast<qulonglong>(compressedSize_)));
     // A byte-order mark does not count against the limit.
-    if (size_ > JsonDocument::kMaxTextBytes + 3) throw FileTooLargeError(size_, JsonDocument::kMaxTextBytes);
+    if (size_ > JsonDocument::kMaxInputBytes) throw FileTooLargeError(size_, JsonDocument::kMaxTextBytes);
 
     // The raw member data: inflation is left to libdeflate, which is faster
     // than the zlib stream libzip would use.
-    file_.reset(zip_fopen_index(archive, index_, ZIP_FL_COMPRESSED));
-    if (!file_) ThrowZipError(zip_get_error(archive), path_);
+    file_.reset(zip_fopen_index(handle, index_, ZIP_FL_COMPRESSED));
+    if (!file_) ThrowZipError(zip_get_error(handle), path_);
 }
 
 void ZipMemberReader::readStored(char* out, std::uint64_t count) {

@@ -1,4 +1,4 @@
-#include "text/growable_bytes.h"
+#include "base/growable_bytes.h"
 
 #include <algorithm>
 
