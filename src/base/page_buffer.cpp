@@ -20,6 +20,17 @@ std::size_t WholePages(std::size_t bytes) {
     return (bytes + page - 1) / page * page;
 }
 
+// The page after a block may not be touched. A guard that cannot be set (the
+// process is at its limit of mappings) fails the allocation rather than
+// leave a read past the end unnoticed; `mapped` bytes from `data` are given
+// back first.
+void SetGuard(char* data, std::size_t usable, std::size_t mapped) {
+    if (mprotect(data + usable, PageSize(), PROT_NONE) != 0) {
+        munmap(data, mapped);
+        throw std::bad_alloc();
+    }
+}
+
 void AskForHugePages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
     if (bytes >= (std::size_t{4} << 20)) madvise(data, bytes, MADV_HUGEPAGE);
@@ -33,9 +44,9 @@ PageBuffer::PageBuffer(std::size_t bytes) {
     const std::size_t usable = WholePages(bytes);
     void* p = mmap(nullptr, usable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
+    SetGuard(static_cast<char*>(p), usable, usable + page);
     data_ = static_cast<char*>(p);
     size_ = usable;
-    mprotect(data_ + usable, page, PROT_NONE);
     AskForHugePages(data_, usable);
 }
 
@@ -57,9 +68,11 @@ void PageBuffer::grow(std::size_t bytes) {
         size_ = 0;
         throw std::bad_alloc();
     }
+    data_ = nullptr;
+    size_ = 0;
+    SetGuard(static_cast<char*>(p), usable, usable + page);
     data_ = static_cast<char*>(p);
     size_ = usable;
-    mprotect(data_ + usable, page, PROT_NONE);
     AskForHugePages(data_, usable);
 }
 
@@ -72,8 +85,10 @@ void PageBuffer::shrink(std::size_t bytes) {
     }
     // The guard page moves down to the new end.
     const std::size_t page = PageSize();
+    // The new guard is set before anything is given back: when it cannot
+    // be, the block simply stays whole, behind its old guard.
+    if (mprotect(data_ + usable, page, PROT_NONE) != 0) return;
     munmap(data_ + usable + page, size_ - usable);
-    mprotect(data_ + usable, page, PROT_NONE);
     madvise(data_ + usable, page, MADV_DONTNEED);
     size_ = usable;
 }

@@ -14,7 +14,8 @@ namespace pd {
 class PageBuffer {
 public:
     PageBuffer() = default;
-    explicit PageBuffer(std::size_t bytes);  // throws std::bad_alloc
+    // Throws std::bad_alloc, also when the guard page cannot be set.
+    explicit PageBuffer(std::size_t bytes);
     ~PageBuffer();
     PageBuffer(PageBuffer&& other) noexcept;
     PageBuffer& operator=(PageBuffer&& other) noexcept;
@@ -30,7 +31,8 @@ public:
     // Usable bytes: what was asked for, rounded up to whole pages.
     std::size_t size() const { return size_; }
     // Gives back the whole pages past the first `bytes`, their address space
-    // included; the contents before stay where they are.
+    // included; the contents before stay where they are. Only a saving: when
+    // the system cannot split the mapping, the block stays as it was.
     void shrink(std::size_t bytes);
 
 private:

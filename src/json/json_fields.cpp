@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 
 #include <locale.h>
@@ -85,7 +86,13 @@ double StrToFloatDef(QStringView text, double def) {
 
     // from_chars would be locale-free, but strtod_l with the C locale is as
     // exact and accepts the leading "+" too.
-    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    // A locale that cannot be made (no memory) fails the read; a static that
+    // throws is made again on the next call.
+    static const locale_t cLocale = [] {
+        const locale_t made = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+        if (made == locale_t{}) throw std::bad_alloc();
+        return made;
+    }();
     return strtod_l(number.c_str(), nullptr, cLocale);
 }
 

@@ -23,12 +23,12 @@ bool IsShown(const TChatNodeData& data) {
     return !(SameText(data.Role, u"system") && TrimView(data.Text).isEmpty());
 }
 
-void AddHeader(QStringList& memo, JsonValue conversation) {
-    memo.append(QStringLiteral("Conversation ID : ") + ReadConversationId(conversation));
-    memo.append(QStringLiteral("Title           : ") + JsonGetString(conversation, "title"));
-    memo.append(QStringLiteral("Create Time     : ") + FormatUnixTime(JsonGetNumber(conversation, "create_time")));
-    memo.append(QStringLiteral("Update Time     : ") + FormatUnixTime(JsonGetNumber(conversation, "update_time")));
-    memo.append(QStringLiteral("Current Node    : ") + JsonGetString(conversation, "current_node"));
+void AddHeader(QStringList& memo, const TConversationData& record) {
+    memo.append(QStringLiteral("Conversation ID : ") + record.ConversationId);
+    memo.append(QStringLiteral("Title           : ") + record.Title);
+    memo.append(QStringLiteral("Create Time     : ") + FormatUnixTime(record.CreateTime));
+    memo.append(QStringLiteral("Update Time     : ") + FormatUnixTime(record.UpdateTime));
+    memo.append(QStringLiteral("Current Node    : ") + record.CurrentNode);
     memo.append(QString());
 }
 
@@ -69,17 +69,20 @@ ConversationView BuildConversationView(const JsonDocument* document, int index) 
         return Failed(std::move(view), QStringLiteral("会話オブジェクト取得失敗"));
     }
 
-    AddHeader(view.memoAdditions, conversation);
+    // The header reads the conversation as the list does: the record's
+    // reader is the one owner of the conversation's field names.
+    const TConversationData record = ReadConversationData(conversation, index);
+    AddHeader(view.memoAdditions, record);
 
     const JsonValue mapping = JsonGetObject(conversation, "mapping");
     if (!mapping) return Failed(std::move(view), QStringLiteral("mapping がありません"));
 
     const MappingIndex nodes(mapping);
-    QStringList branch = WalkBranch(nodes, JsonGetString(conversation, "current_node"));
+    QStringList branch = WalkBranch(nodes, record.CurrentNode);
     std::reverse(branch.begin(), branch.end());
 
     view.hasTopNode = true;
-    view.topCaption = TopCaption(JsonGetString(conversation, "title"));
+    view.topCaption = TopCaption(record.Title);
     for (const QString& id : branch) {
         const JsonValue node = nodes.find(id);
         if (!node.isObject()) continue;  // the id the walk ended on, not in the mapping
