@@ -8,7 +8,6 @@
 #
 # The companion parleydeck-cli has its own install rule in src/cli.
 
-set(PARLEYDECK_APP_ID "io.github.parleydeck.parleydeck")
 set(PARLEYDECK_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 set(PARLEYDECK_ICON_DIR "${PROJECT_SOURCE_DIR}/resources/icons")
 set(PARLEYDECK_ICON_SIZES 16 24 32 48 64 128 256)
@@ -19,19 +18,25 @@ else()
   message(WARNING "There is no parleydeck target: the package will lack the viewer")
 endif()
 
-install(FILES "${PARLEYDECK_PACKAGING_DIR}/${PARLEYDECK_APP_ID}.desktop"
+# The desktop entry and the metainfo carry the id (PARLEYDECK_APP_ID, set in
+# the top CMakeLists.txt) in their names and inside.
+configure_file("${PARLEYDECK_PACKAGING_DIR}/parleydeck.desktop.in"
+               "${CMAKE_CURRENT_BINARY_DIR}/packaging/${PARLEYDECK_APP_ID}.desktop" @ONLY)
+configure_file("${PARLEYDECK_PACKAGING_DIR}/parleydeck.metainfo.xml.in"
+               "${CMAKE_CURRENT_BINARY_DIR}/packaging/${PARLEYDECK_APP_ID}.metainfo.xml" @ONLY)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/packaging/${PARLEYDECK_APP_ID}.desktop"
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-install(FILES "${PARLEYDECK_PACKAGING_DIR}/${PARLEYDECK_APP_ID}.metainfo.xml"
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/packaging/${PARLEYDECK_APP_ID}.metainfo.xml"
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 
 # The metainfo lists releases by hand, with their dates and notes; a new
 # project() version without its entry there would describe the wrong release.
-file(READ "${PARLEYDECK_PACKAGING_DIR}/${PARLEYDECK_APP_ID}.metainfo.xml" _pd_metainfo)
+file(READ "${PARLEYDECK_PACKAGING_DIR}/parleydeck.metainfo.xml.in" _pd_metainfo)
 set(PARLEYDECK_RELEASE_VERSION
     "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
 string(FIND "${_pd_metainfo}" "<release version=\"${PARLEYDECK_RELEASE_VERSION}\"" _pd_release_at)
 if(_pd_release_at EQUAL -1)
-  message(WARNING "packaging/${PARLEYDECK_APP_ID}.metainfo.xml has no release "
+  message(WARNING "packaging/parleydeck.metainfo.xml.in has no release "
                   "entry for version ${PARLEYDECK_RELEASE_VERSION}")
 endif()
 unset(_pd_metainfo)

@@ -15,7 +15,9 @@ deb=
 if (($#)); then deb=$(realpath -e "$1"); fi
 cd "$(dirname "$0")/.."
 
-id=io.github.parleydeck.parleydeck
+# The application id, as the top CMakeLists.txt sets it.
+id=$(sed -n 's/^set(PARLEYDECK_APP_ID "\(.*\)")$/\1/p' CMakeLists.txt)
+[[ -n $id ]] || { echo "check-package: no application id in CMakeLists.txt" >&2; exit 1; }
 sizes=(16 24 32 48 64 128 256)
 
 failures=0

@@ -12,7 +12,7 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
     // file name lets a desktop match the window to its menu entry.
     setApplicationName(QStringLiteral(PARLEYDECK_PRODUCT_NAME));
     setApplicationVersion(QStringLiteral(PARLEYDECK_VERSION));
-    setDesktopFileName(QStringLiteral("io.github.parleydeck.parleydeck"));
+    setDesktopFileName(QStringLiteral(PARLEYDECK_APP_ID));
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {

@@ -4,11 +4,20 @@
 #include "base/thread_policy.h"
 #include "base/two_cores.h"
 #include "input/export_file_reader.h"
+#include "text/simd_bytes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
 namespace pd {
+
+namespace {
+
+// Records' fields are found into blocks of this many (64 bytes each).
+constexpr std::size_t kFieldsPerBlock = 8192;
+
+}  // namespace
 
 std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path) {
     return fromDocument(JsonDocument::fromText(ReadExportFile(path)));
@@ -30,26 +39,36 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::uniq
     // then made on this one: threads that allocate much would each want a
     // heap of their own, which under a limit on address space may not be had.
     const bool parallel = positions.size() >= thread_policy::kRecordConversations;
-    std::vector<ConversationFields> fields(positions.size());
+    // The fields are kept in blocks, all taken here, and each block is given
+    // back as soon as its records are made: the records then grow into the
+    // room the fields leave, instead of both being whole at the peak.
+    const std::size_t n = positions.size();
+    std::vector<std::vector<ConversationFields>> fields((n + kFieldsPerBlock - 1) / kFieldsPerBlock);
+    for (std::size_t b = 0; b < fields.size(); ++b)
+        fields[b].resize(std::min(kFieldsPerBlock, n - b * kFieldsPerBlock));
+    auto at = [&](std::size_t k) -> ConversationFields& { return fields[k / kFieldsPerBlock][k % kFieldsPerBlock]; };
     auto find = [&](std::size_t first, std::size_t last) {
-        for (std::size_t k = first; k < last; ++k) fields[k] = FindConversationFields(doc->rootElement(positions[k]));
+        for (std::size_t k = first; k < last; ++k) at(k) = FindConversationFields(doc->rootElement(positions[k]));
     };
-    const std::size_t half = positions.size() / 2;
+    const std::size_t half = n / 2;
     RunOnTwoCores(
-        parallel, [&] { find(0, half); }, [&] { find(half, positions.size()); });
+        parallel, [&] { find(0, half); }, [&] { find(half, n); });
     // The records are made here while the search text is built beside them
     // (on two more threads when it is big enough); neither needs the other.
     auto makeRecords = [&] {
-        archive->records_.reserve(positions.size());
-        for (std::size_t k = 0; k < positions.size(); ++k) {
+        archive->records_.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) {
             // The texts of the record sixteen places on are asked for now:
             // taken one after another, each would wait for memory.
-            if (k + 16 < positions.size()) {
-                __builtin_prefetch(fields[k + 16].title.rawBegin());
-                __builtin_prefetch(fields[k + 16].conversationId.rawBegin());
-                __builtin_prefetch(fields[k + 16].currentNode.rawBegin());
+            if (k + 16 < n) {
+                const ConversationFields& ahead = at(k + 16);
+                simd::Prefetch(ahead.title.rawBegin());
+                simd::Prefetch(ahead.conversationId.rawBegin());
+                simd::Prefetch(ahead.currentNode.rawBegin());
             }
-            archive->records_.push_back(RecordFromFields(fields[k], static_cast<int>(positions[k])));
+            archive->records_.push_back(RecordFromFields(at(k), static_cast<int>(positions[k])));
+            if (k % kFieldsPerBlock == kFieldsPerBlock - 1)
+                std::vector<ConversationFields>().swap(fields[k / kFieldsPerBlock]);
         }
     };
     auto buildIndex = [&] { archive->index_ = SearchIndex::build(*doc, positions); };

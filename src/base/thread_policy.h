@@ -4,27 +4,35 @@
 
 namespace pd::thread_policy {
 
-// When a second thread is worth starting. Below each threshold the work is
-// done on one core, since starting and joining a thread would cost about as
-// much as it saves. Each threshold counts one thing; the figures behind them
-// were measured with bench/two_core_bench on a 2-vCPU AMD EPYC VM (see
-// docs/performance.md, "When a second core pays").
+// When a second thread is worth starting. Each threshold counts one thing,
+// named in it. Starting and joining a thread costs 28-39 us; a second core
+// pays once the half of the work it takes over is well above that. The
+// figures are one-core times at each threshold, from bench/two_core_bench on
+// a 2-vCPU AMD EPYC VM (the 20 MB generated export and the file of 381,000
+// short conversations, with the other core busy; docs/performance.md).
 
 // The UTF-8 check of a JSON text, beside the parser: bytes of text.
+// 1 MiB is checked in 160-630 us.
 inline constexpr std::size_t kEncodingCheckBytes = std::size_t{1} << 20;
 
 // The search text, written in two halves: words of the document's index
-// under the conversations (an export takes about one word per 25 bytes).
+// under the conversations. 16,384 words are written in 150-640 us.
 inline constexpr std::size_t kSearchTextIndexWords = std::size_t{1} << 14;
 
 // A search, the search text scanned in two halves: bytes of search text.
-inline constexpr std::size_t kSearchScanBytes = std::size_t{256} << 10;
+// 1 MiB is scanned in 60-190 us (256 KiB, in 15-47 us, saved less than the
+// thread cost).
+inline constexpr std::size_t kSearchScanBytes = std::size_t{1} << 20;
 
 // A list's records, their fields found in two halves and the records made
-// beside the search text: conversations.
+// beside the search text: conversations. The fields of 4,096 are found in
+// 1.0-5.7 ms: above this the thread costs under a hundredth of what it saves.
 inline constexpr std::size_t kRecordConversations = 4096;
 
-// Fresh memory faulted in ahead of its writer (PageWarmer): bytes.
+// Fresh memory faulted in ahead of its writer (PageWarmer): bytes. 32 MiB
+// is written fresh in 10-17 ms. The warmer works a step (8 MiB) ahead of the
+// writer, so on a block of a step or two the writer faults most pages
+// itself; from four steps on the warmer takes most of them over.
 inline constexpr std::size_t kPageWarmerBytes = std::size_t{32} << 20;
 
 }  // namespace pd::thread_policy

@@ -33,7 +33,7 @@ inline const unsigned char* ScanString(const unsigned char* p, const unsigned ch
             p += simd::Native16::kWidth;
             continue;
         }
-        p += __builtin_ctz(mask);
+        p += simd::FirstFound(mask);
         if (p >= end) FailParse();  // ran into the padding: the string never closes
         const unsigned char c = *p;
         if (c == '"') return p;

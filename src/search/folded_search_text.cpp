@@ -186,7 +186,7 @@ void FoldedTextWriter::text(const Byte* p, const Byte* const end) {
         if (end - p >= 16) {
             using Lanes = simd::Native16;
             const unsigned stops = Lanes::asciiStringStops(p);
-            const unsigned n = stops != 0 ? static_cast<unsigned>(__builtin_ctz(stops)) : 16u;
+            const unsigned n = stops != 0 ? simd::FirstFound(stops) : 16u;
             if (n > 0) {
                 if (hasPending()) o = flushPending(o);
                 Lanes::copyUpperAscii(p, o);

@@ -23,7 +23,7 @@ inline std::size_t FindBytesIn(const char* begin, const char* end, std::string_v
     for (const char* p = begin; p + n <= end; p += Lanes::kWidth) {
         auto mask = Lanes::equalPair(p, p + n - 1, needle.front(), needle.back());
         while (mask != 0) {
-            const char* at = p + __builtin_ctz(mask);
+            const char* at = p + simd::FirstFound(mask);
             if (at + n > end) return kNotFound;
             if (MiddleMatches(at, needle)) return static_cast<std::size_t>(at - begin);
             mask &= mask - 1;

@@ -10,6 +10,7 @@
 // checked against the vector types wherever the processor has them
 // (simd_bytes_test). Native16 is the widest 16-byte type the build targets.
 
+#include <bit>
 #include <cstddef>
 
 #if defined(__SSE2__)
@@ -21,6 +22,13 @@
 #endif
 
 namespace pd::simd {
+
+// The first byte a test found: the index of the lowest bit of a mask that is
+// not zero.
+inline unsigned FirstFound(unsigned mask) { return static_cast<unsigned>(std::countr_zero(mask)); }
+
+// Asks for the cache line at `p` ahead of its use; a hint, never a fault.
+inline void Prefetch(const void* p) { __builtin_prefetch(p); }
 
 struct Scalar16 {
     static constexpr std::size_t kWidth = 16;
@@ -39,7 +47,7 @@ struct Scalar16 {
             mask |= static_cast<unsigned>(p[i] == '"' || p[i] == '\\' || p[i] < 0x20) << i;
         return mask;
     }
-    // StringStops, and bytes of multi-byte characters (from 0x80 up).
+    // stringStops(), and bytes of multi-byte characters (from 0x80 up).
     static unsigned asciiStringStops(const unsigned char* p) {
         unsigned mask = 0;
         for (unsigned i = 0; i < kWidth; ++i) {
