@@ -20,7 +20,7 @@ inline constexpr std::size_t kEncodingCheckBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kSearchTextIndexWords = std::size_t{1} << 14;
 
 // A search, the search text scanned in two halves: bytes of search text.
-// 1 MiB is scanned in 60-190 us (256 KiB, in 15-47 us, saved less than the
+// 1 MiB is scanned in 130-530 us (256 KiB, in 15-47 us, saved less than the
 // thread cost).
 inline constexpr std::size_t kSearchScanBytes = std::size_t{1} << 20;
 
