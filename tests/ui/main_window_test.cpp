@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 #include "ui/entry_list_view.h"
+#include "window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,25 +24,12 @@
 
 namespace {
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public WindowFixture {
 protected:
-    void SetUp() override {
-        form = std::make_unique<pd::TForm1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
-    template <class Widget = QWidget>
-    Widget* Child(const char* name) const {
-        auto* child = form->findChild<Widget*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-
     // A control's place relative to the client area of `reference`.
     QRect PlaceIn(const char* name, const char* reference) const {
         const QWidget* widget = Child(name);
-        const QWidget* within = std::string_view(reference) == "Form1" ? form.get() : Child(reference);
+        const QWidget* within = Child(reference);
         if (!widget || !within) return {};
         return QRect(widget->mapTo(within, QPoint(0, 0)), widget->size());
     }
@@ -49,13 +37,11 @@ protected:
     // A splitter's bar, relative to the splitter's parent panel or the form.
     QRect SplitterBar(const char* name, const char* reference) const {
         const auto* splitter = Child<QSplitter>(name);
-        const QWidget* within = std::string_view(reference) == "Form1" ? form.get() : Child(reference);
+        const QWidget* within = Child(reference);
         if (!splitter || !within) return {};
         const QWidget* bar = splitter->handle(1);
         return QRect(bar->mapTo(within, QPoint(0, 0)), bar->size());
     }
-
-    std::unique_ptr<pd::TForm1> form;
 };
 
 TEST_F(MainWindowTest, ControlsCaptionsAndSettings) {
@@ -84,7 +70,7 @@ TEST_F(MainWindowTest, ControlsCaptionsAndSettings) {
                    {"Panel2", "Form1"},    {"Panel3", "Panel2"},    {"Memo1", "Panel2"},    {"Edit1", "Panel3"},
                    {"Splitter2", "Form1"}, {"memoLog", "Form1"}};
     for (const auto& n : nesting) {
-        const QWidget* container = std::string_view(n.container) == "Form1" ? form.get() : Child(n.container);
+        const QWidget* container = Child(n.container);
         const QWidget* control = Child(n.name);
         ASSERT_TRUE(container && control);
         EXPECT_TRUE(container->isAncestorOf(control)) << n.name << " in " << n.container;

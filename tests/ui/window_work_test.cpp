@@ -12,6 +12,7 @@
 #include "view/node_details.h"
 #include "view/pane_lines.h"
 #include "view/transcript_hits.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,20 +83,18 @@ protected:
     }
 };
 
-class WindowWorkTest : public testing::Test {
+class WindowWorkTest : public WindowFixture {
 protected:
     void SetUp() override {
-        form = std::make_unique<pd::TForm1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        list = form->findChild<pd::EntryListView*>(QStringLiteral("ListBox1"));
-        tree = form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
-        memo = form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-        edit = form->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        WindowFixture::SetUp();
+        list = Child<pd::EntryListView>("ListBox1");
+        tree = Child<QTreeWidget>("TreeView1");
+        memo = Child<QPlainTextEdit>("Memo1");
+        edit = Child<QLineEdit>("Edit1");
         ASSERT_TRUE(list && tree && memo && edit);
     }
 
-    QPushButton* Button(const char* name) const { return form->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QPushButton* Button(const char* name) const { return Child<QPushButton>(name); }
 
     QStringList MemoLines() const { return memo->toPlainText().split(u'\n'); }
 
@@ -157,7 +156,6 @@ protected:
 
     QTemporaryDir dir;
     int fixtures = 0;
-    std::unique_ptr<pd::TForm1> form;
     pd::EntryListView* list = nullptr;
     QTreeWidget* tree = nullptr;
     QPlainTextEdit* memo = nullptr;
