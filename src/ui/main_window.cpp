@@ -2,6 +2,7 @@
 
 #include "ui/entry_list_view.h"
 #include "ui/guarded_handler.h"
+#include "ui/left_button_only.h"
 #include "ui/pane_splitter.h"
 #include "ui/search_strip.h"
 #include "ui/window_font.h"
@@ -104,6 +105,8 @@ void TForm1::createControls() {
     // rest and stays at least a pane's minimum high.
     TreeView1->setMinimumHeight(PaneSplitter::kPaneMinimum);
     Splitter1->setPanes(ListBox1, TreeView1, 6, 297);
+    LeftButtonOnly::install(*ListBox1);
+    LeftButtonOnly::install(*TreeView1);
     auto* leftLayout = new QVBoxLayout(Panel1);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(Splitter1);

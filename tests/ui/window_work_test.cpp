@@ -290,6 +290,44 @@ TEST_F(WindowWorkTest, LettingGoOnAnotherEntryShowsTheHighlightedOne) {
     EXPECT_EQ(memo->toPlainText(), shown);
 }
 
+TEST_F(WindowWorkTest, RightAndMiddleClicksSelectNothingInTheListOrTheTree) {
+    form->LoadConversationFile(DataFile("sample-small.json"));
+    // The second message node, found afresh: a wrong selection would rebuild the tree.
+    const auto node = [&]() -> QTreeWidgetItem* {
+        return tree->topLevelItemCount() == 1 ? tree->topLevelItem(0)->child(1) : nullptr;
+    };
+    ASSERT_NE(node(), nullptr);
+    const QString shown = memo->toPlainText();
+    QSignalSpy chosen(list, &pd::EntryListView::entryChosen);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button == Qt::RightButton ? "right" : "middle");
+        QTest::mouseClick(list->viewport(), button, {}, EntryCentre(1));
+        QTest::mouseDClick(list->viewport(), button, {}, EntryCentre(2));
+        // Pressed on one entry, dragged over two more and let go.
+        QTest::mousePress(list->viewport(), button, {}, EntryCentre(1));
+        QTest::mouseMove(list->viewport(), EntryCentre(2));
+        QTest::mouseMove(list->viewport(), EntryCentre(3));
+        QTest::mouseRelease(list->viewport(), button, {}, EntryCentre(3));
+        ASSERT_NE(node(), nullptr);
+        QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(node()).center());
+        ASSERT_NE(node(), nullptr);
+        QTest::mouseDClick(tree->viewport(), button, {}, tree->visualItemRect(node()).center());
+
+        EXPECT_EQ(list->currentIndex().row(), 0);
+        EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(chosen.count(), 0);
+        EXPECT_EQ(tree->currentItem(), nullptr);
+        EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+        EXPECT_EQ(memo->toPlainText(), shown);
+    }
+    // The left button still selects in both.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node()).center());
+    EXPECT_EQ(tree->currentItem(), node());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(1));
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(chosen.count(), 1);
+}
+
 TEST_F(WindowWorkTest, TreeCaptionsShowWholeWithAScrollBar) {
     form->LoadConversationFile(Fixture(NeedleExport()));
     ASSERT_EQ(tree->topLevelItemCount(), 1);
