@@ -3,6 +3,7 @@
 #include "ui/entry_list_view.h"
 #include "ui/guarded_handler.h"
 #include "ui/left_button_only.h"
+#include "ui/one_line_delegate.h"
 #include "ui/pane_splitter.h"
 #include "ui/search_strip.h"
 #include "ui/window_font.h"
@@ -105,6 +106,10 @@ void TForm1::createControls() {
     // rest and stays at least a pane's minimum high.
     TreeView1->setMinimumHeight(PaneSplitter::kPaneMinimum);
     Splitter1->setPanes(ListBox1, TreeView1, 6, 297);
+    // Titles on one line; in the list, cut to the list's width in every row.
+    ListBox1->setItemDelegate(new OneLineDelegate(OneLineDelegate::Width::View, ListBox1));
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TreeView1->setItemDelegate(new OneLineDelegate(OneLineDelegate::Width::Text, TreeView1));
     LeftButtonOnly::install(*ListBox1);
     LeftButtonOnly::install(*TreeView1);
     auto* leftLayout = new QVBoxLayout(Panel1);

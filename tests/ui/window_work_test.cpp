@@ -14,6 +14,7 @@
 #include "view/transcript_hits.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -24,11 +25,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -326,6 +329,65 @@ TEST_F(WindowWorkTest, RightAndMiddleClicksSelectNothingInTheListOrTheTree) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(1));
     EXPECT_EQ(list->currentIndex().row(), 1);
     EXPECT_EQ(chosen.count(), 1);
+}
+
+// Three conversations: a long title first, a title of two lines, a long one again.
+QByteArray TitlesExport(const QByteArray& longTitle) {
+    const auto conversation = [](const QByteArray& title) {
+        return R"({"title":")" + title + R"(","create_time":1700000000,"current_node":"m","mapping":{"m":)" +
+               R"({"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":["hi"]}}}}})";
+    };
+    return "[" + conversation(longTitle) + "," + conversation("Line one\r\nLine two") + "," + conversation(longTitle) +
+           "]";
+}
+
+TEST_F(WindowWorkTest, ATitleWithALineBreakShowsOnOneLineInTheListAndTheTree) {
+    form->LoadConversationFile(Fixture(TitlesExport("short")));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(1));
+    const QModelIndex entry = list->model()->index(1, 0);
+
+    // The text itself stays whole, for the list's data and what is announced.
+    EXPECT_EQ(entry.data().toString(), QStringLiteral("2023/11/14 22:13:20  Line one\r\nLine two"));
+    QAccessibleInterface* listAccess = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(listAccess, nullptr);
+    ASSERT_GE(listAccess->childCount(), 2);
+    EXPECT_EQ(listAccess->child(1)->text(QAccessible::Name), entry.data().toString());
+    // Drawn on one line: the row is as high as a one-line one, and the title reads on one line.
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    const QAbstractItemDelegate* drawer = list->itemDelegateForIndex(entry);
+    EXPECT_EQ(drawer->sizeHint(option, entry).height(), drawer->sizeHint(option, list->model()->index(0, 0)).height());
+    EXPECT_EQ(static_cast<const QStyledItemDelegate*>(drawer)->displayText(entry.data(), QLocale()),
+              QStringLiteral("2023/11/14 22:13:20  Line one Line two"));
+
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    const QTreeWidgetItem* top = tree->topLevelItem(0);
+    EXPECT_EQ(top->text(0), QStringLiteral("Line one\r\nLine two"));
+    ASSERT_EQ(top->childCount(), 1);
+    EXPECT_EQ(tree->visualItemRect(top).height(), tree->visualItemRect(top->child(0)).height());
+}
+
+TEST_F(WindowWorkTest, ALongTitleIsCutTheSameInEveryRowAndToldWholeAsATooltip) {
+    const QByteArray longTitle = QByteArray("A long title").append(QByteArray(" with many words").repeated(20));
+    form->LoadConversationFile(Fixture(TitlesExport(longTitle)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).width(), list->viewport()->width()) << row;
+
+    const auto tooltipAt = [&](int row) -> QString {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QPoint at = EntryCentre(row);
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString whole = QStringLiteral("2023/11/14 22:13:20  ") + QString::fromLatin1(longTitle);
+    EXPECT_EQ(tooltipAt(0).toStdString(), whole.toStdString());
+    EXPECT_EQ(tooltipAt(2).toStdString(), whole.toStdString());
+    EXPECT_EQ(tooltipAt(1).toStdString(), "") << "a row shown whole needs no tooltip";
+    QToolTip::hideText();
 }
 
 TEST_F(WindowWorkTest, TreeCaptionsShowWholeWithAScrollBar) {
