@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -456,6 +457,9 @@ TEST_F(WindowWorkTest, SearchHitsAreMarkedInTheTranscriptUntilCleared) {
     EXPECT_GT(memo->verticalScrollBar()->value(), 0);
     EXPECT_EQ(memo->textCursor().position(), hits[0].start);
     EXPECT_TRUE(memo->viewport()->rect().intersects(memo->cursorRect()));
+    // In the middle of the pane, give or take a line.
+    EXPECT_LE(std::abs(memo->cursorRect().center().y() - memo->viewport()->rect().center().y()),
+              memo->fontMetrics().lineSpacing());
     EXPECT_EQ(Marks(), (std::vector<pd::TextSpan>{hits[0], hits[1]}));
     // The last hit, far further down, is marked once it is scrolled into view.
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
