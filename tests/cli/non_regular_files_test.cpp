@@ -35,11 +35,11 @@ TEST(NonRegularFiles, DevicesSocketsAndFoldersAreRefusedAtOnce) {
         const char* err;
     };
     const Case cases[] = {
-        {QStringLiteral("/dev/zero"), "cannot open: Is a character device, not a file\n"},
-        {QStringLiteral("/dev/urandom"), "cannot open: Is a character device, not a file\n"},
-        {QStringLiteral("/dev/null"), "cannot open: Is a character device, not a file\n"},
-        {socketPath, "cannot open: Is a socket, not a file\n"},
-        {dir.path(), "cannot open: Is a directory\n"},
+        {QStringLiteral("/dev/zero"), "cannot open: 文字デバイスです。エクスポートファイルを選んでください\n"},
+        {QStringLiteral("/dev/urandom"), "cannot open: 文字デバイスです。エクスポートファイルを選んでください\n"},
+        {QStringLiteral("/dev/null"), "cannot open: 文字デバイスです。エクスポートファイルを選んでください\n"},
+        {socketPath, "cannot open: ソケットです。エクスポートファイルを選んでください\n"},
+        {dir.path(), "cannot open: フォルダーです。エクスポートファイルを選んでください\n"},
     };
     for (const Case& c : cases) {
         // Each would hang or run out of memory if it were read; RunCli gives up after a minute.

@@ -62,7 +62,11 @@ TEST_F(WindowArchive, LoadConversationFileOpensAnArchiveLikeItsExport) {
         form->LoadConversationFile(empty);
         ADD_FAILURE() << "an archive without an export loaded";
     } catch (const pd::ArchiveError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("The archive \"%1\" holds no conversations.json").arg(empty));
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral(
+                "ZIP アーカイブ「%1」に conversations.json がありません。エクスポートの ZIP ファイルを選んでください")
+                .arg(empty));
     }
     EXPECT_EQ(list->model()->rowCount(), 0);
     EXPECT_EQ(memo->toPlainText(), QString());
