@@ -9,9 +9,11 @@ FileOpenError::FileOpenError(QString path, QString reason)
       path_(std::move(path)),
       reason_(std::move(reason)) {}
 
-EncodingError::EncodingError(qint64 byteOffset)
-    : Failure(QStringLiteral("ファイルが UTF-8 のテキストではありません: バイトオフセット %1 に UTF-8 "
-                             "として読めないバイト列があります")
+EncodingError::EncodingError(qint64 byteOffset, bool cutShort)
+    : Failure((cutShort ? QStringLiteral("ファイルが UTF-8 のテキストではありません: バイトオフセット %1 "
+                                         "から末尾までが文字の途中で終わっています。ファイルが途中で切れているようです")
+                        : QStringLiteral("ファイルが UTF-8 のテキストではありません: バイトオフセット %1 に UTF-8 "
+                                         "として読めないバイト列があります"))
                   .arg(byteOffset)),
       byteOffset_(byteOffset) {}
 

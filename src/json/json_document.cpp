@@ -3,6 +3,7 @@
 #include "json/failure.h"
 #include "text/page_warmer.h"
 #include "text/simd_bytes.h"
+#include "text/utf8_cut_short.h"
 #include "text/utf8_validation.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ inline const unsigned char* ScanNumber(const unsigned char* p) {
 // thread, else at once.
 class EncodingCheck {
 public:
-    EncodingCheck(const char* text, std::size_t size) {
+    EncodingCheck(const char* text, std::size_t size) : text_(text), size_(size) {
         if (size >= (std::size_t{1} << 20)) {
             pending_ = std::async(std::launch::async, FindInvalidUtf8, text, size);
         } else {
@@ -111,10 +112,13 @@ public:
     }
 
 private:
-    static void report(std::optional<std::size_t> invalidAt) {
-        if (invalidAt) throw EncodingError(static_cast<qint64>(*invalidAt));
+    void report(std::optional<std::size_t> invalidAt) const {
+        if (invalidAt)
+            throw EncodingError(static_cast<qint64>(*invalidAt), EndsInsideACharacter(text_, size_, *invalidAt));
     }
 
+    const char* text_;
+    std::size_t size_;
     std::future<std::optional<std::size_t>> pending_;
 };
 
