@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeView>
 
 namespace pd {
@@ -40,8 +41,11 @@ void ShowEveryColumnWhole(QFileDialog& dialog) {
         for (int column = 1; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
+    // Measured in digits: the face's average width counts its wide Japanese glyphs.
     const QFontMetrics metrics(dialog.font());
-    dialog.resize(dialog.sizeHint().expandedTo(QSize(metrics.averageCharWidth() * 130, metrics.lineSpacing() * 30)));
+    QSize size(metrics.horizontalAdvance(QLatin1Char('0')) * 112, metrics.lineSpacing() * 30);
+    if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+    dialog.resize(size);
 }
 
 }  // namespace
