@@ -7,8 +7,8 @@ class QAbstractItemView;
 namespace pd {
 
 // Lets only the left button reach the entries of an item view: a right or
-// middle click (or drag) selects nothing and shows nothing, as on the
-// platform the window was designed for. Keys are not affected.
+// middle click (or drag) selects nothing and shows nothing, so a stray click
+// never changes the conversation shown. Keys are not affected.
 class LeftButtonOnly final : public QObject {
     Q_OBJECT
 
