@@ -1,7 +1,8 @@
 // Times the window's own work on an export file, in the real TForm1 on
 // whatever platform Qt is given (offscreen for measurements):
 //  - the load: LoadConversationFile until the first conversation is shown
-//    and painted, once per fresh process (so pass a fresh process per run);
+//    and painted, first in a fresh process (so pass a fresh process per run),
+//    then once more in the same process, as a user opening the file again;
 //  - searches through ApplySearch next to the core's search alone, for an
 //    absent term and a common word, median of RUNS after a warm-up.
 //   QT_QPA_PLATFORM=offscreen window_bench FILE [RUNS]
@@ -43,9 +44,13 @@ int main(int argc, char** argv) {
     form.LoadConversationFile(file);
     QApplication::processEvents();  // the first conversation painted
     const double loadMs = MillisecondsSince(start);
+    const auto again = Clock::now();
+    form.LoadConversationFile(file);
+    QApplication::processEvents();
+    const double secondLoadMs = MillisecondsSince(again);
 
     const auto archive = pd::ConversationArchive::load(file);
-    std::printf("window load to first conversation shown: %.0f ms\n", loadMs);
+    std::printf("window load to first conversation shown: %.0f ms first, %.0f ms second\n", loadMs, secondLoadMs);
     for (const QString& term : {QStringLiteral("zqxj-absent"), QStringLiteral("the")}) {
         const double core = MedianMs(runs, [&] { (void)archive->search(term); });
         const double window = MedianMs(runs, [&] {

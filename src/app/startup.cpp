@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/display_guard.h"
 #include "app/executable_path.h"
 #include "app/guarded_application.h"
 #include "app/instance_guard.h"
@@ -40,7 +41,10 @@ int RunViewer(char* programName) {
         instance = InstanceGuard::acquire(InstanceName(executable));
         if (!instance) return 0;  // another copy runs: leave at once, in silence
 
-        app = std::make_unique<GuardedApplication>(argc, argv);
+        {
+            const DisplayGuard display;
+            app = std::make_unique<GuardedApplication>(argc, argv);
+        }
         KeepNoSavedSettings();
         // Before any window or box exists, so every one of them has the texts.
         InstallQtTranslations(*app);
@@ -50,6 +54,7 @@ int RunViewer(char* programName) {
         GuardedApplication::exec();
     } catch (...) {
         if (!app) {
+            const DisplayGuard display;
             app = std::make_unique<GuardedApplication>(argc, argv);
             InstallQtTranslations(*app);
         }

@@ -85,7 +85,7 @@ bool ReadStartHiddenFile(const QString& path) {
     try {
         return ReadStartHidden(content);
     } catch (const EncodingError& e) {
-        throw Failure(QStringLiteral("\"%1\": %2").arg(path, e.message()));
+        throw Failure(QStringLiteral("設定ファイル「%1」を読めません: %2").arg(path, e.message()));
     }
 }
 

@@ -29,7 +29,7 @@ bool TrySetStyle(QApplication& app, QStringView name, MessagePresenter& presente
     QFile sheet(style ? style->styleSheetResource : QString());
     if (!style || !sheet.open(QIODevice::ReadOnly)) {
         presenter.show(MessagePresenter::Icon::Warning, QString::fromUtf16(kApplicationTitle),
-                       QStringLiteral("The visual style \"%1\" is not available.").arg(name));
+                       QStringLiteral("表示スタイル「%1」が見つかりません。標準の見た目で続けます").arg(name));
         return false;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

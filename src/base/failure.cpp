@@ -5,22 +5,26 @@ namespace pd {
 Failure::Failure(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
 FileOpenError::FileOpenError(QString path, QString reason)
-    : Failure(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason)),
+    : Failure(QStringLiteral("「%1」を開けません: %2").arg(path, reason)),
       path_(std::move(path)),
       reason_(std::move(reason)) {}
 
-EncodingError::EncodingError(qint64 byteOffset)
-    : Failure(QStringLiteral("The file is not valid UTF-8 (invalid byte sequence at byte offset %1)").arg(byteOffset)),
+EncodingError::EncodingError(qint64 byteOffset, bool cutShort)
+    : Failure((cutShort ? QStringLiteral("ファイルが UTF-8 のテキストではありません: バイトオフセット %1 "
+                                         "から末尾までが文字の途中で終わっています。ファイルが途中で切れているようです")
+                        : QStringLiteral("ファイルが UTF-8 のテキストではありません: バイトオフセット %1 に UTF-8 "
+                                         "として読めないバイト列があります"))
+                  .arg(byteOffset)),
       byteOffset_(byteOffset) {}
 
 JsonParseError::JsonParseError() : Failure(QStringLiteral("JSON parse error")) {}
 
 FileTooLargeError::FileTooLargeError(std::uint64_t bytes, std::uint64_t maxBytes)
-    : Failure(QStringLiteral("The file is too large to open (%1 bytes; at most %2 bytes can be read)")
+    : Failure(QStringLiteral("ファイルが大きすぎて開けません: %1 バイトありますが、読めるのは %2 バイトまでです")
                   .arg(static_cast<qulonglong>(bytes))
                   .arg(static_cast<qulonglong>(maxBytes))) {}
 
 ZipError::ZipError(const QString& zipPath, const QString& problem)
-    : Failure(QStringLiteral("The archive \"%1\" %2").arg(zipPath, problem)) {}
+    : Failure(QStringLiteral("ZIP アーカイブ「%1」%2").arg(zipPath, problem)) {}
 
 }  // namespace pd

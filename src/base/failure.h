@@ -33,10 +33,11 @@ private:
     QString reason_;
 };
 
-// The file's bytes are not valid UTF-8.
+// The file's bytes are not valid UTF-8. `cutShort`: the bad bytes are the
+// file's last ones, the start of a character the file ends before finishing.
 class EncodingError : public Failure {
 public:
-    explicit EncodingError(qint64 byteOffset);
+    explicit EncodingError(qint64 byteOffset, bool cutShort = false);
     qint64 byteOffset() const noexcept { return byteOffset_; }
 
 private:

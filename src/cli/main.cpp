@@ -48,20 +48,17 @@ int main(int argc, char** argv) {
         out.flush();
         if (std::ferror(stdout)) {
             // A full disk or a closed pipe: the output is incomplete, so say so.
-            WriteError(QStringLiteral("cannot write the output"));
+            WriteError(QStringLiteral("出力を書き込めません"));
             return kExitFailure;
         }
         return 0;
-    } catch (const pd::FileOpenError& e) {
-        out.flush();
-        WriteError(QStringLiteral("cannot open: ") + e.reason());
     } catch (const pd::Failure& e) {
-        // What the pane held when the failure was raised comes first.
+        // The viewer's own text; what the pane held when the failure was raised comes first.
         out.flush();
         WriteError(e.message());
     } catch (const std::bad_alloc&) {
         out.flush();
-        WriteError(QStringLiteral("not enough memory to load the file"));
+        WriteError(QStringLiteral("メモリが足りません"));  // as the viewer says it
     } catch (const std::exception& e) {
         out.flush();
         WriteError(QString::fromUtf8(e.what()));

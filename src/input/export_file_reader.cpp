@@ -28,10 +28,13 @@ struct OpenFile {
 // A folder, a device or a socket holds no export, and reading a device such
 // as /dev/zero would never end: they are refused before they are read.
 void RefuseNonFile(const QString& path, mode_t mode) {
-    if (S_ISDIR(mode)) throw FileOpenError(path, ErrnoText(EISDIR));
-    if (S_ISCHR(mode)) throw FileOpenError(path, QStringLiteral("Is a character device, not a file"));
-    if (S_ISBLK(mode)) throw FileOpenError(path, QStringLiteral("Is a block device, not a file"));
-    if (S_ISSOCK(mode)) throw FileOpenError(path, QStringLiteral("Is a socket, not a file"));
+    if (S_ISDIR(mode))
+        throw FileOpenError(path, QStringLiteral("フォルダーです。エクスポートファイルを選んでください"));
+    if (S_ISCHR(mode))
+        throw FileOpenError(path, QStringLiteral("文字デバイスです。エクスポートファイルを選んでください"));
+    if (S_ISBLK(mode))
+        throw FileOpenError(path, QStringLiteral("ブロックデバイスです。エクスポートファイルを選んでください"));
+    if (S_ISSOCK(mode)) throw FileOpenError(path, QStringLiteral("ソケットです。エクスポートファイルを選んでください"));
 }
 
 void CheckSize(std::uint64_t bytes) {

@@ -55,7 +55,7 @@ QString MethodName(std::uint16_t method) {
         case 98:
             return QStringLiteral("PPMd");
         default:
-            return QStringLiteral("an unknown method");
+            return QStringLiteral("不明な方式");
     }
 }
 
@@ -73,17 +73,19 @@ QString MethodName(std::uint16_t method) {
             if (zip_error_system_type(error) == ZIP_ET_SYS && sys != 0) throw FileOpenError(path, ErrnoText(sys));
             break;
         case ZIP_ER_NOZIP:
-            throw ZipError(path, QStringLiteral("is damaged or cut short: its central directory cannot be read"));
+            throw ZipError(path, QStringLiteral("は壊れているか途中で切れています: 中央ディレクトリを読めません"));
         case ZIP_ER_EOF:
-            throw ZipError(path, QStringLiteral("is damaged or cut short: it ends too early"));
+            throw ZipError(path, QStringLiteral("は壊れているか途中で切れています: データが途中で終わっています"));
         case ZIP_ER_INCONS:
-            throw ZipError(path, QStringLiteral("is damaged: its central directory does not match its contents"));
+            throw ZipError(path, QStringLiteral("は壊れています: 中央ディレクトリが中身と合いません"));
         case ZIP_ER_MULTIDISK:
-            throw ZipError(path, QStringLiteral("is split into several files; only a whole archive can be read"));
+            throw ZipError(
+                path, QStringLiteral(
+                          "は複数のファイルに分割されています。分割されていない 1 つの ZIP ファイルを選んでください"));
         default:
             break;
     }
-    throw ZipError(path, QStringLiteral("cannot be read: %1").arg(QString::fromUtf8(zip_error_strerror(error))));
+    throw ZipError(path, QStringLiteral("を読めません: %1").arg(QString::fromUtf8(zip_error_strerror(error))));
 }
 
 }  // namespace
@@ -145,7 +147,7 @@ ZipMemberReader ZipMemberReader::fromBytes(std::string_view bytes, const QString
 }
 
 void ZipMemberReader::damaged(const QString& what) const {
-    throw ZipError(path_, QStringLiteral("is damaged: its member \"%1\" %2").arg(memberName_, what));
+    throw ZipError(path_, QStringLiteral("は壊れています: メンバー「%1」%2").arg(memberName_, what));
 }
 
 void ZipMemberReader::findMember() {
@@ -158,7 +160,7 @@ void ZipMemberReader::findMember() {
     }
     if (!choice.chosen())
         throw ZipError(path_,
-                       QStringLiteral("holds no %1")
+                       QStringLiteral("に %1 がありません。エクスポートの ZIP ファイルを選んでください")
                            .arg(QString::fromLatin1(ExportMemberChoice::kMemberName.data(),
                                                     static_cast<qsizetype>(ExportMemberChoice::kMemberName.size()))));
     index_ = *choice.chosen();
@@ -169,12 +171,16 @@ void ZipMemberReader::findMember() {
     if (zip_stat_index(handle, index_, 0, &st) != 0) ThrowZipError(zip_get_error(handle), path_);
     constexpr zip_uint64_t kNeeded =
         ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-    if ((st.valid & kNeeded) != kNeeded) damaged(QStringLiteral("has an incomplete header"));
+    if ((st.valid & kNeeded) != kNeeded) damaged(QStringLiteral("のヘッダーが不完全です"));
     if (st.encryption_method != ZIP_EM_NONE)
-        throw ZipError(path_, QStringLiteral("cannot be read: its member \"%1\" is encrypted").arg(memberName_));
+        throw ZipError(
+            path_,
+            QStringLiteral(
+                "を読めません: メンバー「%1」は暗号化されています。暗号化されていない ZIP ファイルを選んでください")
+                .arg(memberName_));
     if (st.comp_method != kMethodStored && st.comp_method != kMethodDeflate)
-        throw ZipError(path_, QStringLiteral("cannot be read: its member \"%1\" is compressed with %2 (method %3); "
-                                             "only stored and deflate members can be read")
+        throw ZipError(path_, QStringLiteral("を読めません: メンバー「%1」は %2 (方式 %3) で圧縮されています。"
+                                             "読めるのは無圧縮 (stored) と deflate のメンバーだけです")
                                   .arg(memberName_, MethodName(st.comp_method))
                                   .arg(st.comp_method));
     deflated_ = st.comp_method == kMethodDeflate;
@@ -184,14 +190,14 @@ void ZipMemberReader::findMember() {
 
     // What the headers say is checked before any memory is taken for it.
     if (compressedSize_ > zipBytes_)
-        damaged(QStringLiteral("claims %1 compressed bytes, more than the whole archive holds")
+        damaged(QStringLiteral("の圧縮サイズ %1 バイトがアーカイブ全体より大きくなっています")
                     .arg(static_cast<qulonglong>(compressedSize_)));
     if (!deflated_ && size_ != compressedSize_)
-        damaged(QStringLiteral("is stored, but its headers give two different sizes (%1 and %2 bytes)")
+        damaged(QStringLiteral("は無圧縮ですが、ヘッダーの示すサイズが %1 バイトと %2 バイトで食い違っています")
                     .arg(static_cast<qulonglong>(size_))
                     .arg(static_cast<qulonglong>(compressedSize_)));
     if (deflated_ && size_ / kMaxDeflateRatio > compressedSize_)
-        damaged(QStringLiteral("claims %1 bytes, more than its %2 compressed bytes can hold")
+        damaged(QStringLiteral("のサイズ %1 バイトは圧縮データ %2 バイトから展開できる大きさを超えています")
                     .arg(static_cast<qulonglong>(size_))
                     .arg(static_cast<qulonglong>(compressedSize_)));
     // A byte-order mark does not count against the limit.
@@ -209,7 +215,7 @@ void ZipMemberReader::readStored(char* out, std::uint64_t count) {
         const zip_int64_t got = zip_fread(file_.get(), out + done, count - done);
         if (got < 0) ThrowZipError(zip_file_get_error(file_.get()), path_);
         if (got == 0)
-            damaged(QStringLiteral("ends after %1 of its %2 bytes: the archive is cut short")
+            damaged(QStringLiteral("が %2 バイト中 %1 バイトで終わっています。アーカイブが途中で切れています")
                         .arg(static_cast<qulonglong>(done))
                         .arg(static_cast<qulonglong>(count)));
         done += static_cast<std::uint64_t>(got);
@@ -237,22 +243,22 @@ void ZipMemberReader::readInto(char* out) {
             case LIBDEFLATE_SUCCESS:
                 break;
             case LIBDEFLATE_INSUFFICIENT_SPACE:
-                damaged(QStringLiteral("inflates to more than the %1 bytes its headers give")
+                damaged(QStringLiteral("を展開するとヘッダーの示す %1 バイトを超えます")
                             .arg(static_cast<qulonglong>(size_)));
             default:
-                damaged(QStringLiteral("holds data that does not inflate"));
+                damaged(QStringLiteral("のデータを展開できません"));
         }
         if (produced != size_)
-            damaged(QStringLiteral("inflates to %1 bytes, not the %2 bytes its headers give")
+            damaged(QStringLiteral("を展開すると %1 バイトになり、ヘッダーの示す %2 バイトと合いません")
                         .arg(static_cast<qulonglong>(produced))
                         .arg(static_cast<qulonglong>(size_)));
         if (consumed != compressedSize_)
-            damaged(QStringLiteral("ends its compressed data after %1 bytes, not the %2 bytes its headers give")
+            damaged(QStringLiteral("の圧縮データが %1 バイトで終わり、ヘッダーの示す %2 バイトと合いません")
                         .arg(static_cast<qulonglong>(consumed))
                         .arg(static_cast<qulonglong>(compressedSize_)));
     }
     file_.reset();
-    if (libdeflate_crc32(0, out, size_) != crc_) damaged(QStringLiteral("fails its CRC check"));
+    if (libdeflate_crc32(0, out, size_) != crc_) damaged(QStringLiteral("の CRC が合いません"));
 }
 
 }  // namespace pd

@@ -5,6 +5,7 @@
 #include "base/thread_policy.h"
 #include "base/two_cores.h"
 #include "text/simd_bytes.h"
+#include "text/utf8_cut_short.h"
 #include "text/utf8_validation.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ void JsonDocument::parseText() {
         [&] { invalidAt = FindInvalidUtf8(text, bytes); });
     // An invalid file is reported as such even when it is also no JSON,
     // since its text could not have been read.
-    if (invalidAt) throw EncodingError(static_cast<qint64>(*invalidAt));
+    if (invalidAt) throw EncodingError(static_cast<qint64>(*invalidAt), EndsInsideACharacter(text, bytes, *invalidAt));
     if (syntaxFailed) throw JsonParseError();
     indexRootElements();
 }

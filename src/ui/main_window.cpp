@@ -2,6 +2,10 @@
 
 #include "ui/entry_list_view.h"
 #include "ui/guarded_handler.h"
+#include "ui/left_button_only.h"
+#include "ui/one_line_delegate.h"
+#include "ui/pane_splitter.h"
+#include "ui/search_strip.h"
 #include "ui/window_font.h"
 
 #include <QCloseEvent>
@@ -22,11 +26,6 @@ namespace pd {
 namespace {
 
 constexpr QSize kClientSize(962, 633);
-
-// The right edge of the search strip's controls, plus the margin left of
-// the search box: the strip is never narrower, so no button is ever cut, and
-// the window's layout keeps the window from shrinking below it.
-constexpr int kStripWidth = 633;
 
 void Announce(QWidget* widget, const QString& name, const QString& description) {
     widget->setAccessibleName(name);
@@ -49,15 +48,15 @@ Widget* Named(Widget* widget, const char* name) {
 // Every control is made inside its container from the start: a control made
 // without a parent takes the application's font under a style sheet, and
 // keeps it when it is put in place.
-QWidget* Panel(QWidget* parent, const char* name) {
-    auto* panel = Named(new QWidget(parent), name);
+template <class Container = QWidget>
+Container* Panel(QWidget* parent, const char* name) {
+    auto* panel = Named(new Container(parent), name);
     panel->setAutoFillBackground(true);
     return panel;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
     auto* button = Named(new QPushButton(caption, parent), name);
-    button->setGeometry(geometry);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
     return button;
@@ -87,8 +86,7 @@ void TForm1::createControls() {
 
     // Left column: the list over the tree.
     Panel1 = Panel(this, "Panel1");
-    Splitter1 = Named(new QSplitter(Qt::Vertical, Panel1), "Splitter1");
-    Splitter1->setHandleWidth(6);
+    Splitter1 = Named(new PaneSplitter(Qt::Vertical, Panel1), "Splitter1");
     ListBox1 = Named(new EntryListView(Splitter1), "ListBox1");
     TreeView1 = Named(new QTreeWidget(Splitter1), "TreeView1");
     TreeView1->setHeaderHidden(true);
@@ -99,32 +97,38 @@ void TForm1::createControls() {
     TreeView1->setTextElideMode(Qt::ElideNone);
     TreeView1->header()->setStretchLastSection(false);
     TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    Splitter1->addWidget(ListBox1);
-    Splitter1->addWidget(TreeView1);
     // Item views are polished while they are made, and under a style sheet
     // that gives them the application's font whatever their parent's: they
     // get the window's font by name.
     ListBox1->setFont(font());
     TreeView1->setFont(font());
-    // The list keeps its height when the window grows; the tree takes the rest.
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({297, 330});
+    // The list keeps its height when the window grows; the tree takes the
+    // rest and stays at least a pane's minimum high.
+    TreeView1->setMinimumHeight(PaneSplitter::kPaneMinimum);
+    Splitter1->setPanes(ListBox1, TreeView1, 6, 297);
+    // Titles on one line; in the list, cut to the list's width in every row.
+    ListBox1->setItemDelegate(new OneLineDelegate(OneLineDelegate::Width::View, ListBox1));
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TreeView1->setItemDelegate(new OneLineDelegate(OneLineDelegate::Width::Text, TreeView1));
+    LeftButtonOnly::install(*ListBox1);
+    LeftButtonOnly::install(*TreeView1);
     auto* leftLayout = new QVBoxLayout(Panel1);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(Splitter1);
 
     // Right column: the strip with the search box and the buttons, the memo below.
     Panel2 = Panel(this, "Panel2");
-    Panel3 = Panel(Panel2, "Panel3");
+    auto* strip = Panel<SearchStrip>(Panel2, "Panel3");
+    Panel3 = strip;
     Panel3->setFixedHeight(72);
-    Panel3->setMinimumWidth(kStripWidth);
-    Button1 = Button(Panel3, "Button1", QStringLiteral("終了"), {498, 37, 129, 23});
-    Button2 = Button(Panel3, "Button2", QStringLiteral("開く"), {363, 37, 129, 23});
-    Button3 = Button(Panel3, "Button3", QStringLiteral("検索"), {363, 8, 129, 23});
-    Button4 = Button(Panel3, "Button4", QStringLiteral("クリア"), {498, 8, 129, 23});
+    Button1 = Button(Panel3, "Button1", QStringLiteral("終了"));
+    Button2 = Button(Panel3, "Button2", QStringLiteral("開く"));
+    Button3 = Button(Panel3, "Button3", QStringLiteral("検索"));
+    Button4 = Button(Panel3, "Button4", QStringLiteral("クリア"));
     Edit1 = Named(new QLineEdit(Panel3), "Edit1");
-    Edit1->setGeometry(6, 8, 351, 23);
+    strip->setControls(Edit1, Button1, Button2, Button3, Button4);
+    // The right column is never narrower than the strip, so no button is cut.
+    Panel2->setMinimumWidth(StripPlaces::minimumWidth());
     Memo1 = Named(new QPlainTextEdit(Panel2), "Memo1");
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -135,14 +139,11 @@ void TForm1::createControls() {
     rightLayout->addWidget(Panel3);
     rightLayout->addWidget(Memo1);
 
-    Splitter2 = Named(new QSplitter(Qt::Horizontal, this), "Splitter2");
-    Splitter2->setHandleWidth(8);
-    Splitter2->addWidget(Panel1);
-    Splitter2->addWidget(Panel2);
-    // The left column keeps its width; the right one takes the difference.
-    Splitter2->setStretchFactor(0, 0);
-    Splitter2->setStretchFactor(1, 1);
-    Splitter2->setSizes({321, 633});
+    // The left column keeps its width, also at the window's smallest size,
+    // which follows from it; the right column takes the difference.
+    Splitter2 = Named(new PaneSplitter(Qt::Horizontal, this), "Splitter2");
+    Splitter2->setFirstPaneKeptAtMinimum(true);
+    Splitter2->setPanes(Panel1, Panel2, 8, 321);
     auto* formLayout = new QHBoxLayout(this);
     formLayout->setContentsMargins(0, 0, 0, 0);
     formLayout->addWidget(Splitter2);

@@ -17,12 +17,12 @@ class QCloseEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSplitter;
 class QTreeWidget;
 
 namespace pd {
 
 class EntryListView;
+class PaneSplitter;
 
 // The program's one window. It arranges the controls, routes each control's
 // event to its handler and places into the controls what the core computes.
@@ -79,9 +79,9 @@ private:
     QPlainTextEdit* memoLog = nullptr;
     QWidget* Panel1 = nullptr;
     EntryListView* ListBox1 = nullptr;
-    QSplitter* Splitter1 = nullptr;
+    PaneSplitter* Splitter1 = nullptr;
     QTreeWidget* TreeView1 = nullptr;
-    QSplitter* Splitter2 = nullptr;
+    PaneSplitter* Splitter2 = nullptr;
     QWidget* Panel2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QWidget* Panel3 = nullptr;

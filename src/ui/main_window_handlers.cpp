@@ -146,11 +146,12 @@ void TForm1::setMemoLines(const QStringList& lines) {
 void TForm1::highlightSearchHits(const ConversationView& view) {
     FHits = TranscriptHits(view, FSearchTerm);
     if (FHits.empty()) return;
-    // The first hit in sight, with the caret at its start.
+    // The first hit in the middle of the pane (as far as the text allows),
+    // with the caret at its start: the lines around it show too.
     QTextCursor cursor(Memo1->document());
     cursor.setPosition(static_cast<int>(FHits.front().start));
     Memo1->setTextCursor(cursor);
-    Memo1->ensureCursorVisible();
+    Memo1->centerCursor();
     markVisibleHits();
 }
 

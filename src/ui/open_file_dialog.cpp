@@ -3,6 +3,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 
 namespace pd {
 
@@ -20,6 +23,29 @@ void ListFilesOf(QFileDialog& dialog, const QString& caption) {
             return;
         }
     }
+}
+
+// The folder of the file chosen last in this run; the dialog opens there.
+// Kept in memory only: nothing is written.
+QString& LastFolder() {
+    static QString folder;
+    return folder;
+}
+
+// Room for the detail view's name, size, type and date columns, each whole.
+void ShowEveryColumnWhole(QFileDialog& dialog) {
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    // Measured in digits: the face's average width counts its wide Japanese glyphs.
+    const QFontMetrics metrics(dialog.font());
+    QSize size(metrics.horizontalAdvance(QLatin1Char('0')) * 112, metrics.lineSpacing() * 30);
+    if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+    dialog.resize(size);
 }
 
 }  // namespace
@@ -48,6 +74,7 @@ void ConfigureOpenDialog(QFileDialog& dialog) {
     // Qt applies its own reading of the caption first, then tells us.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& caption) { ListFilesOf(dialog, caption); });
+    ShowEveryColumnWhole(dialog);
 }
 
 QString WithDefaultExtension(const QString& path, bool exists) {
@@ -62,8 +89,10 @@ QString WithDefaultExtension(const QString& path, bool exists) {
 std::optional<QString> ChooseExportFile(QWidget* parent) {
     QFileDialog dialog(parent);
     ConfigureOpenDialog(dialog);
+    if (!LastFolder().isEmpty()) dialog.setDirectory(LastFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
+    LastFolder() = QFileInfo(chosen).absolutePath();
     return WithDefaultExtension(chosen, QFileInfo::exists(chosen));
 }
 

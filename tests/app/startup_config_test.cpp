@@ -136,7 +136,7 @@ TEST_F(StartHiddenFile, InvalidUtf8FailsNamingTheFile) {
         FAIL() << "expected a failure";
     } catch (const pd::Failure& e) {
         EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("offset 17"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("バイトオフセット 17"))) << e.message().toStdString();
     }
 }
 

@@ -46,9 +46,17 @@ ViewerCopy::~ViewerCopy() {
     }
 }
 
-void ViewerCopy::Start(const char* platform, const QStringList& arguments) {
+void ViewerCopy::Start(const char* platform, const QStringList& arguments,
+                       const QList<QPair<QString, QString>>& environment) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+    for (const auto& [name, value] : environment) {
+        if (value.isEmpty()) {
+            env.remove(name);
+        } else {
+            env.insert(name, value);
+        }
+    }
     // Under the leak checker, leaks of system libraries at exit are not the viewer's.
     env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" PARLEYDECK_LSAN_SUPPRESSIONS));
     process_.setProcessEnvironment(env);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -18,7 +20,9 @@ public:
     ViewerCopy& operator=(const ViewerCopy&) = delete;
 
     // Starts the copy on the given Qt platform ("offscreen", or "xcb" on $DISPLAY).
-    void Start(const char* platform = "offscreen", const QStringList& arguments = {});
+    // `environment` sets variables of the copy's environment; an empty value removes one.
+    void Start(const char* platform = "offscreen", const QStringList& arguments = {},
+               const QList<QPair<QString, QString>>& environment = {});
     // True once the running copy holds its single-instance claim.
     bool WaitUntilHoldingClaim(int timeoutMs = 30000);
     // True when the process has ended within the time.

@@ -1,3 +1,4 @@
+#include "app/display_guard.h"
 #include "viewer_copy.h"
 
 #include <QElapsedTimer>
@@ -78,6 +79,24 @@ TEST(ViewerProcess, TheCommandLineIsNotRead) {
     viewer.Start("offscreen", {QStringLiteral("-platform"), QStringLiteral("no-such-platform")});
     EXPECT_TRUE(viewer.WaitUntilHoldingClaim());
     EXPECT_FALSE(viewer.WaitForEnd(500)) << viewer.process().readAllStandardError().toStdString();
+}
+
+TEST(ViewerProcess, WithoutADisplayItSaysSoInOneLineAndEndsWithZero) {
+    const struct {
+        const char* display;  // empty: none set
+    } cases[] = {{""}, {":4093"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("DISPLAY=") + c.display);
+        ViewerCopy viewer(QStringLiteral("nodisplay%1").arg(TestTag()));
+        viewer.Start("xcb", {},
+                     {{QStringLiteral("DISPLAY"), QString::fromLatin1(c.display)},
+                      {QStringLiteral("WAYLAND_DISPLAY"), QString()}});
+        ASSERT_TRUE(viewer.WaitForEnd(15000));
+        EXPECT_EQ(viewer.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(viewer.process().exitCode(), 0);
+        EXPECT_EQ(viewer.process().readAllStandardError().toStdString(), std::string(pd::NoDisplayLine()) + "\n");
+        EXPECT_TRUE(viewer.process().readAllStandardOutput().isEmpty());
+    }
 }
 
 }  // namespace

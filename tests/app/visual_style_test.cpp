@@ -38,7 +38,7 @@ TEST_F(VisualStyleTest, AMissingStyleIsNamedInABoxAndTheLookStays) {
     const QPalette before = QApplication::palette();
     EXPECT_FALSE(pd::TrySetStyle(*qApp, u"Nordic Frost", recorder));
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_TRUE(recorder.boxes[0].text.contains(QStringLiteral("\"Nordic Frost\"")))
+    EXPECT_TRUE(recorder.boxes[0].text.contains(QStringLiteral("「Nordic Frost」")))
         << recorder.boxes[0].text.toStdString();
     EXPECT_EQ(QApplication::palette(), before);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());

@@ -29,7 +29,7 @@ TEST(ArchiveCorpus, EverySeedLoadsOrFailsWithAMessage) {
             (void)archive->search(QStringLiteral("the"));
         } catch (const ZipError& e) {
             EXPECT_FALSE(name.startsWith(u"reads-")) << name.toStdString() << ": " << e.what();
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The archive \"") + name + u'"')) << e.what();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("ZIP アーカイブ「") + name + u'」')) << e.what();
         } catch (const Failure& e) {
             // The reader's own failures: the member was read, its text is at fault.
             EXPECT_FALSE(name.startsWith(u"broken-")) << name.toStdString() << ": " << e.what();

@@ -25,7 +25,7 @@ struct ArchiveCase {
     const char* name;
     std::vector<ZipEntry> entries;
     const char* sameAs;                        // readable: prints what this fixture prints
-    QString problem;                           // broken: the message after 'The archive "PATH" '
+    QString problem;                           // broken: the message after 'ZIP アーカイブ「PATH」'
     std::function<void(std::string&)> damage;  // applied to the finished archive
 };
 
@@ -51,15 +51,16 @@ ZipEntry With(ZipEntry e, const std::function<void(ZipEntry&)>& change) {
     return e;
 }
 
-QString Damaged(const QString& what) { return QStringLiteral("is damaged: its member \"conversations.json\" ") + what; }
+QString Damaged(const QString& what) { return QStringLiteral("は壊れています: メンバー「conversations.json」") + what; }
 
 std::vector<ArchiveCase> Cases() {
     const ZipEntry sample = Member("conversations.json", "sample-small.json");
     const ZipEntry sampleStored = Member("conversations.json", "sample-small.json", 0);
     const auto bytes = static_cast<qulonglong>(sample.data.size());
     const auto deflated = static_cast<qulonglong>(Deflate(sample.data).size());
-    const QString noMember = QStringLiteral("holds no conversations.json");
-    const QString unreadable = QStringLiteral("is damaged or cut short: its central directory cannot be read");
+    const QString noMember =
+        QStringLiteral("に conversations.json がありません。エクスポートの ZIP ファイルを選んでください");
+    const QString unreadable = QStringLiteral("は壊れているか途中で切れています: 中央ディレクトリを読めません");
     return {
         {"deflate", {sample}, "sample-small.json", {}, {}},
         {"stored", {sampleStored}, "sample-small.json", {}, {}},
@@ -112,17 +113,19 @@ std::vector<ArchiveCase> Cases() {
         {"central_directory_miscounted",
          {sample, Other("chat.html")},
          nullptr,
-         QStringLiteral("is damaged: its central directory does not match its contents"),
+         QStringLiteral("は壊れています: 中央ディレクトリが中身と合いません"),
          [](std::string& z) { ++z[z.size() - 10]; }},  // its size, one byte more
         {"size_too_big",
          {With(sample, [](ZipEntry& e) { e.size = e.data.size() + 100; })},
          nullptr,
-         Damaged(QStringLiteral("inflates to %1 bytes, not the %2 bytes its headers give").arg(bytes).arg(bytes + 100)),
+         Damaged(QStringLiteral("を展開すると %1 バイトになり、ヘッダーの示す %2 バイトと合いません")
+                     .arg(bytes)
+                     .arg(bytes + 100)),
          {}},
         {"size_too_small",
          {With(sample, [](ZipEntry& e) { e.size = e.data.size() - 1; })},
          nullptr,
-         Damaged(QStringLiteral("inflates to more than the %1 bytes its headers give").arg(bytes - 1)),
+         Damaged(QStringLiteral("を展開するとヘッダーの示す %1 バイトを超えます").arg(bytes - 1)),
          {}},
         {"size_beyond_deflate",
          {With(sample,
@@ -131,30 +134,31 @@ std::vector<ArchiveCase> Cases() {
                    e.size = std::uint64_t{1} << 40;
                })},
          nullptr,
-         Damaged(
-             QStringLiteral("claims 1099511627776 bytes, more than its %1 compressed bytes can hold").arg(deflated)),
+         Damaged(QStringLiteral("のサイズ 1099511627776 バイトは圧縮データ %1 バイトから展開できる大きさを超えています")
+                     .arg(deflated)),
          {}},
         {"stored_sizes_differ",
          {With(sampleStored, [](ZipEntry& e) { e.size = 10; })},
          nullptr,
-         Damaged(QStringLiteral("is stored, but its headers give two different sizes (10 and %1 bytes)").arg(bytes)),
+         Damaged(QStringLiteral("は無圧縮ですが、ヘッダーの示すサイズが 10 バイトと %1 バイトで食い違っています")
+                     .arg(bytes)),
          {}},
         {"compressed_size_beyond_archive",
          {With(sample, [](ZipEntry& e) { e.compressedSize = 1u << 30; })},
          nullptr,
-         Damaged(QStringLiteral("claims 1073741824 compressed bytes, more than the whole archive holds")),
+         Damaged(QStringLiteral("の圧縮サイズ 1073741824 バイトがアーカイブ全体より大きくなっています")),
          {}},
         {"compressed_size_too_long",
          {With(sample, [](ZipEntry& e) { e.compressedSize = Deflate(e.data).size() + 20; }), Other("chat.html")},
          nullptr,
-         Damaged(QStringLiteral("ends its compressed data after %1 bytes, not the %2 bytes its headers give")
+         Damaged(QStringLiteral("の圧縮データが %1 バイトで終わり、ヘッダーの示す %2 バイトと合いません")
                      .arg(deflated)
                      .arg(deflated + 20)),
          {}},
         {"compressed_size_too_short",
          {With(sample, [](ZipEntry& e) { e.compressedSize = Deflate(e.data).size() / 2; })},
          nullptr,
-         Damaged(QStringLiteral("holds data that does not inflate")),
+         Damaged(QStringLiteral("のデータを展開できません")),
          {}},
         {"not_deflate_data",
          {With(Other("conversations.json"),
@@ -163,28 +167,29 @@ std::vector<ArchiveCase> Cases() {
                    e.raw = true;
                })},
          nullptr,
-         Damaged(QStringLiteral("holds data that does not inflate")),
+         Damaged(QStringLiteral("のデータを展開できません")),
          {}},
         {"crc_mismatch",
          {With(sample, [](ZipEntry& e) { e.crc = 0x12345678; })},
          nullptr,
-         Damaged(QStringLiteral("fails its CRC check")),
+         Damaged(QStringLiteral("の CRC が合いません")),
          {}},
         {"stored_crc_mismatch",
          {With(sampleStored, [](ZipEntry& e) { e.crc = 1; })},
          nullptr,
-         Damaged(QStringLiteral("fails its CRC check")),
+         Damaged(QStringLiteral("の CRC が合いません")),
          {}},
         {"encrypted",
          {With(sample, [](ZipEntry& e) { e.encrypted = true; })},
          nullptr,
-         QStringLiteral("cannot be read: its member \"conversations.json\" is encrypted"),
+         QStringLiteral("を読めません: メンバー「conversations.json」は暗号化されています。暗号化されていない ZIP "
+                        "ファイルを選んでください"),
          {}},
         {"bzip2",
          {Member("conversations.json", "sample-small.json", 12)},
          nullptr,
-         QStringLiteral("cannot be read: its member \"conversations.json\" is compressed with bzip2 (method 12); "
-                        "only stored and deflate members can be read"),
+         QStringLiteral("を読めません: メンバー「conversations.json」は bzip2 (方式 12) で圧縮されています。"
+                        "読めるのは無圧縮 (stored) と deflate のメンバーだけです"),
          {}},
     };
 }
@@ -236,7 +241,7 @@ TEST_P(ArchiveTest, PrintsWhatTheBareExportPrintsOrSaysWhatIsWrong) {
         } else {
             EXPECT_EQ(zipped.out.toStdString(), "") << what;
             EXPECT_EQ(zipped.err.toStdString(),
-                      QStringLiteral("The archive \"%1\" %2\n").arg(path, row.problem).toStdString())
+                      QStringLiteral("ZIP アーカイブ「%1」%2\n").arg(path, row.problem).toStdString())
                 << what;
             EXPECT_EQ(zipped.exitCode, 1) << what;
         }

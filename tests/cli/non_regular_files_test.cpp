@@ -32,19 +32,21 @@ TEST(NonRegularFiles, DevicesSocketsAndFoldersAreRefusedAtOnce) {
 
     struct Case {
         QString path;
-        const char* err;
+        const char* reason;
     };
     const Case cases[] = {
-        {QStringLiteral("/dev/zero"), "cannot open: Is a character device, not a file\n"},
-        {QStringLiteral("/dev/urandom"), "cannot open: Is a character device, not a file\n"},
-        {QStringLiteral("/dev/null"), "cannot open: Is a character device, not a file\n"},
-        {socketPath, "cannot open: Is a socket, not a file\n"},
-        {dir.path(), "cannot open: Is a directory\n"},
+        {QStringLiteral("/dev/zero"), "文字デバイスです。エクスポートファイルを選んでください"},
+        {QStringLiteral("/dev/urandom"), "文字デバイスです。エクスポートファイルを選んでください"},
+        {QStringLiteral("/dev/null"), "文字デバイスです。エクスポートファイルを選んでください"},
+        {socketPath, "ソケットです。エクスポートファイルを選んでください"},
+        {dir.path(), "フォルダーです。エクスポートファイルを選んでください"},
     };
     for (const Case& c : cases) {
         // Each would hang or run out of memory if it were read; RunCli gives up after a minute.
         const CliRun run = RunCli({QStringLiteral("list"), c.path});
-        EXPECT_EQ(run.err.toStdString(), c.err) << c.path.toStdString();
+        EXPECT_EQ(run.err.toStdString(),
+                  QStringLiteral("「%1」を開けません: %2\n").arg(c.path, QString::fromUtf8(c.reason)).toStdString())
+            << c.path.toStdString();
         EXPECT_EQ(run.out.toStdString(), "") << c.path.toStdString();
         EXPECT_EQ(run.exitCode, 1) << c.path.toStdString();
     }

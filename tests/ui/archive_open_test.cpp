@@ -5,6 +5,7 @@
 #include "ui/entry_list_view.h"
 #include "ui/main_window.h"
 #include "view/conversation_view.h"
+#include "window_fixture.h"
 #include "zip_builder.h"
 
 #include <QFile>
@@ -26,7 +27,9 @@ QString WriteArchive(const QTemporaryDir& dir, const char* name, const std::vect
     return path;
 }
 
-TEST(WindowArchive, LoadConversationFileOpensAnArchiveLikeItsExport) {
+using WindowArchive = WindowFixture;
+
+TEST_F(WindowArchive, LoadConversationFileOpensAnArchiveLikeItsExport) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     pd::test::ZipEntry page;
@@ -40,15 +43,12 @@ TEST(WindowArchive, LoadConversationFileOpensAnArchiveLikeItsExport) {
     ASSERT_FALSE(good.isEmpty());
     ASSERT_FALSE(empty.isEmpty());
 
-    pd::TForm1 form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    auto* list = form.findChild<pd::EntryListView*>(QStringLiteral("ListBox1"));
-    auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-    auto* tree = form.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+    auto* list = Child<pd::EntryListView>("ListBox1");
+    auto* memo = Child<QPlainTextEdit>("Memo1");
+    auto* tree = Child<QTreeWidget>("TreeView1");
     ASSERT_TRUE(list && memo && tree);
 
-    form.LoadConversationFile(good);
+    form->LoadConversationFile(good);
     const auto bare = pd::ConversationArchive::load(QStringLiteral(PARLEYDECK_TEST_DATA "/sample-small.json"));
     ASSERT_EQ(list->model()->rowCount(), static_cast<int>(bare->records().size()));
     for (int i = 0; i < list->model()->rowCount(); ++i)
@@ -56,18 +56,22 @@ TEST(WindowArchive, LoadConversationFileOpensAnArchiveLikeItsExport) {
                   pd::EntryText(bare->records()[static_cast<std::size_t>(i)]));
     EXPECT_EQ(memo->toPlainText().split(u'\n'),
               pd::BuildConversationView(&bare->document(), bare->records().front().Index).paneLines());
-    EXPECT_EQ(form.fileName(), good);
+    EXPECT_EQ(form->fileName(), good);
 
     try {
-        form.LoadConversationFile(empty);
+        form->LoadConversationFile(empty);
         ADD_FAILURE() << "an archive without an export loaded";
     } catch (const pd::ZipError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("The archive \"%1\" holds no conversations.json").arg(empty));
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral(
+                "ZIP アーカイブ「%1」に conversations.json がありません。エクスポートの ZIP ファイルを選んでください")
+                .arg(empty));
     }
     EXPECT_EQ(list->model()->rowCount(), 0);
     EXPECT_EQ(memo->toPlainText(), QString());
     EXPECT_EQ(tree->topLevelItemCount(), 0);
-    EXPECT_EQ(form.fileName(), good);  // the last file that loaded
+    EXPECT_EQ(form->fileName(), good);  // the last file that loaded
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 #include "ui/entry_list_view.h"
+#include "ui/search_strip.h"
+#include "window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,25 +25,12 @@
 
 namespace {
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public WindowFixture {
 protected:
-    void SetUp() override {
-        form = std::make_unique<pd::TForm1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
-    template <class Widget = QWidget>
-    Widget* Child(const char* name) const {
-        auto* child = form->findChild<Widget*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-
     // A control's place relative to the client area of `reference`.
     QRect PlaceIn(const char* name, const char* reference) const {
         const QWidget* widget = Child(name);
-        const QWidget* within = std::string_view(reference) == "Form1" ? form.get() : Child(reference);
+        const QWidget* within = Child(reference);
         if (!widget || !within) return {};
         return QRect(widget->mapTo(within, QPoint(0, 0)), widget->size());
     }
@@ -49,13 +38,38 @@ protected:
     // A splitter's bar, relative to the splitter's parent panel or the form.
     QRect SplitterBar(const char* name, const char* reference) const {
         const auto* splitter = Child<QSplitter>(name);
-        const QWidget* within = std::string_view(reference) == "Form1" ? form.get() : Child(reference);
+        const QWidget* within = Child(reference);
         if (!splitter || !within) return {};
         const QWidget* bar = splitter->handle(1);
         return QRect(bar->mapTo(within, QPoint(0, 0)), bar->size());
     }
 
-    std::unique_ptr<pd::TForm1> form;
+    // Drags a splitter's bar with the mouse from its centre by `by` pixels,
+    // in small steps as a hand does. Each step is aimed in the form's
+    // coordinates, as the bar moves under the mouse.
+    void DragBar(const char* name, QPoint by) const {
+        const auto* splitter = Child<QSplitter>(name);
+        ASSERT_NE(splitter, nullptr);
+        QWidget* bar = splitter->handle(1);
+        const QPoint from = bar->mapTo(form.get(), bar->rect().center());
+        QTest::mousePress(bar, Qt::LeftButton, {}, bar->mapFrom(form.get(), from));
+        constexpr int kSteps = 8;
+        for (int step = 1; step <= kSteps; ++step)
+            QTest::mouseMove(bar, bar->mapFrom(form.get(), from + by * step / kSteps));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFrom(form.get(), from + by));
+        QCoreApplication::processEvents();
+    }
+
+    // The first pane's length as the user sees it: where the splitter's bar starts.
+    int BarAt(const char* name) const {
+        const auto* splitter = Child<QSplitter>(name);
+        if (!splitter) return -1;
+        const QWidget* bar = splitter->handle(1);
+        return splitter->orientation() == Qt::Horizontal ? bar->x() : bar->y();
+    }
+
+    int Width(const char* name) const { return Child(name)->width(); }
+    int Height(const char* name) const { return Child(name)->height(); }
 };
 
 TEST_F(MainWindowTest, ControlsCaptionsAndSettings) {
@@ -84,7 +98,7 @@ TEST_F(MainWindowTest, ControlsCaptionsAndSettings) {
                    {"Panel2", "Form1"},    {"Panel3", "Panel2"},    {"Memo1", "Panel2"},    {"Edit1", "Panel3"},
                    {"Splitter2", "Form1"}, {"memoLog", "Form1"}};
     for (const auto& n : nesting) {
-        const QWidget* container = std::string_view(n.container) == "Form1" ? form.get() : Child(n.container);
+        const QWidget* container = Child(n.container);
         const QWidget* control = Child(n.name);
         ASSERT_TRUE(container && control);
         EXPECT_TRUE(container->isAncestorOf(control)) << n.name << " in " << n.container;
@@ -247,6 +261,90 @@ TEST_F(MainWindowTest, GeometryAndWhatKeepsItsSizeOnResize) {
     ASSERT_EQ(form->size(), QSize(1200, 800));
     for (const auto& p : places) EXPECT_EQ(PlaceIn(p.name, p.reference), p.at1200x800) << p.name;
     for (const auto& b : bars) EXPECT_EQ(SplitterBar(b.name, b.reference), b.at1200x800) << b.name;
+}
+
+TEST_F(MainWindowTest, Splitter2MovesBothWaysAndTheLeftColumnSnapsShutBelowThirtyPixels) {
+    ASSERT_EQ(form->size(), QSize(962, 633));
+    const struct {
+        int by;         // pixels the bar is dragged to the right of where it stands
+        int leftWidth;  // Panel1's width afterwards
+    } drags[] = {
+        {100, 421},   // wider, at the default size of the window
+        {-300, 121},  // and narrower
+        {-90, 31},    // down to the smallest pane
+        {-5, 0},      // below it: shut
+        {200, 200},   // dragged out again: open
+        {900, 572},   // as far as the right column's minimum allows
+    };
+    for (const auto& d : drags) {
+        DragBar("Splitter2", QPoint(d.by, 0));
+        EXPECT_EQ(BarAt("Splitter2"), d.leftWidth) << "dragged by " << d.by;
+        EXPECT_EQ(Child("Panel1")->visibleRegion().isEmpty(), d.leftWidth == 0) << "dragged by " << d.by;
+        if (d.leftWidth > 0) {
+            EXPECT_EQ(Width("Panel1"), d.leftWidth);
+        }
+        EXPECT_EQ(Width("Panel2"), 962 - 8 - d.leftWidth);
+    }
+    EXPECT_EQ(Width("Panel2"), pd::StripPlaces::minimumWidth());
+}
+
+TEST_F(MainWindowTest, Splitter1LeavesTheTreeThirtyPixelsAndShutsTheListBelowThirty) {
+    DragBar("Splitter1", QPoint(0, 2000));  // to the bottom edge and beyond
+    EXPECT_EQ(Height("TreeView1"), 30);
+    EXPECT_EQ(Height("ListBox1"), 633 - 6 - 30);
+
+    DragBar("Splitter1", QPoint(0, -(633 - 6 - 30) + 40));  // the list 40 high
+    EXPECT_EQ(Height("ListBox1"), 40);
+    DragBar("Splitter1", QPoint(0, -15));  // 25 high: below the smallest pane
+    EXPECT_EQ(BarAt("Splitter1"), 0);
+    EXPECT_TRUE(Child("ListBox1")->visibleRegion().isEmpty());
+    EXPECT_EQ(Height("TreeView1"), 633 - 6);
+
+    // A window resized after the drag keeps the list's height.
+    DragBar("Splitter1", QPoint(0, 150));
+    const int list = Height("ListBox1");
+    ASSERT_GE(list, 30);
+    form->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Height("ListBox1"), list);
+}
+
+TEST_F(MainWindowTest, TheSmallestWindowKeepsTheLeftColumnAsTheUserLeftIt) {
+    for (int leftWidth : {321, 200, 0}) {
+        form->resize(962, 633);
+        QCoreApplication::processEvents();
+        DragBar("Splitter2", QPoint(leftWidth - BarAt("Splitter2"), 0));
+        ASSERT_EQ(BarAt("Splitter2"), leftWidth);
+
+        form->resize(100, 100);  // below the minimum: the window stops at it
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->width(), leftWidth + 8 + pd::StripPlaces::minimumWidth()) << leftWidth;
+        EXPECT_EQ(BarAt("Splitter2"), leftWidth);
+        if (leftWidth > 0) {
+            EXPECT_EQ(Width("ListBox1"), leftWidth);
+        }
+        EXPECT_EQ(Width("Panel2"), pd::StripPlaces::minimumWidth());
+    }
+}
+
+TEST_F(MainWindowTest, BelowItsFullWidthTheStripNarrowsTheSearchBoxAndKeepsTheButtonsWhole) {
+    const struct {
+        int strip;      // the right column's width
+        int searchBox;  // Edit1's width there
+    } widths[] = {{871, 351}, {633, 351}, {632, 350}, {500, 218}, {382, 100}};
+    for (const auto& w : widths) {
+        form->resize(321 + 8 + w.strip, 633);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Width("Panel3"), w.strip);
+        EXPECT_EQ(PlaceIn("Edit1", "Panel3"), QRect(6, 8, w.searchBox, 23)) << w.strip;
+        // The buttons in their two columns right of the box, whole and in order.
+        const int first = 6 + w.searchBox + 6;
+        EXPECT_EQ(PlaceIn("Button3", "Panel3"), QRect(first, 8, 129, 23)) << w.strip;
+        EXPECT_EQ(PlaceIn("Button4", "Panel3"), QRect(first + 135, 8, 129, 23)) << w.strip;
+        EXPECT_EQ(PlaceIn("Button2", "Panel3"), QRect(first, 37, 129, 23)) << w.strip;
+        EXPECT_EQ(PlaceIn("Button1", "Panel3"), QRect(first + 135, 37, 129, 23)) << w.strip;
+        EXPECT_LE(first + 135 + 129, w.strip) << w.strip;
+    }
 }
 
 TEST_F(MainWindowTest, TabVisitsListTreeMemoAndSearchBoxOnly) {

@@ -5,14 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -126,6 +129,39 @@ TEST_F(OpenFileDialogTest, ListsEachChoiceAndOpensTheTypedName) {
         ASSERT_TRUE(opened.has_value());
         EXPECT_EQ(opened->toStdString(), dir.filePath(QString::fromUtf8(c.opened)).toStdString());
     }
+}
+
+TEST_F(OpenFileDialogTest, ShowsEveryColumnWholeAndOpensInTheFolderOfTheLastFileChosen) {
+    const std::optional<QString> opened = Choose([&](QFileDialog& dialog) {
+        dialog.setDirectory(dir.path());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Listed(dialog).isEmpty(); }));
+        QCoreApplication::processEvents();
+        auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(details->isVisible()) << "the dialog lists its files in detail";
+        const QHeaderView* header = details->header();
+        ASSERT_EQ(header->count(), 4);  // name, size, type, date
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            const int needed = std::max(header->sectionSizeHint(column),
+                                        static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column));
+            EXPECT_GE(header->sectionSize(column), needed) << "column " << column << " is cut";
+            total += header->sectionSize(column);
+        }
+        EXPECT_LE(total, details->viewport()->width()) << "the columns do not fit side by side";
+
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("a.json"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    ASSERT_EQ(opened, dir.filePath(QStringLiteral("a.json")));
+
+    // The next time, the dialog starts in that file's folder.
+    QString startedIn;
+    Choose([&](QFileDialog& dialog) { startedIn = dialog.directory().path(); });
+    EXPECT_EQ(startedIn, dir.path());
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "view/node_details.h"
 #include "view/pane_lines.h"
 #include "view/transcript_hits.h"
+#include "window_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,15 +25,18 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -82,20 +87,18 @@ protected:
     }
 };
 
-class WindowWorkTest : public testing::Test {
+class WindowWorkTest : public WindowFixture {
 protected:
     void SetUp() override {
-        form = std::make_unique<pd::TForm1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        list = form->findChild<pd::EntryListView*>(QStringLiteral("ListBox1"));
-        tree = form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
-        memo = form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-        edit = form->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        WindowFixture::SetUp();
+        list = Child<pd::EntryListView>("ListBox1");
+        tree = Child<QTreeWidget>("TreeView1");
+        memo = Child<QPlainTextEdit>("Memo1");
+        edit = Child<QLineEdit>("Edit1");
         ASSERT_TRUE(list && tree && memo && edit);
     }
 
-    QPushButton* Button(const char* name) const { return form->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QPushButton* Button(const char* name) const { return Child<QPushButton>(name); }
 
     QStringList MemoLines() const { return memo->toPlainText().split(u'\n'); }
 
@@ -157,7 +160,6 @@ protected:
 
     QTemporaryDir dir;
     int fixtures = 0;
-    std::unique_ptr<pd::TForm1> form;
     pd::EntryListView* list = nullptr;
     QTreeWidget* tree = nullptr;
     QPlainTextEdit* memo = nullptr;
@@ -292,6 +294,103 @@ TEST_F(WindowWorkTest, LettingGoOnAnotherEntryShowsTheHighlightedOne) {
     EXPECT_EQ(memo->toPlainText(), shown);
 }
 
+TEST_F(WindowWorkTest, RightAndMiddleClicksSelectNothingInTheListOrTheTree) {
+    form->LoadConversationFile(DataFile("sample-small.json"));
+    // The second message node, found afresh: a wrong selection would rebuild the tree.
+    const auto node = [&]() -> QTreeWidgetItem* {
+        return tree->topLevelItemCount() == 1 ? tree->topLevelItem(0)->child(1) : nullptr;
+    };
+    ASSERT_NE(node(), nullptr);
+    const QString shown = memo->toPlainText();
+    QSignalSpy chosen(list, &pd::EntryListView::entryChosen);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button == Qt::RightButton ? "right" : "middle");
+        QTest::mouseClick(list->viewport(), button, {}, EntryCentre(1));
+        QTest::mouseDClick(list->viewport(), button, {}, EntryCentre(2));
+        // Pressed on one entry, dragged over two more and let go.
+        QTest::mousePress(list->viewport(), button, {}, EntryCentre(1));
+        QTest::mouseMove(list->viewport(), EntryCentre(2));
+        QTest::mouseMove(list->viewport(), EntryCentre(3));
+        QTest::mouseRelease(list->viewport(), button, {}, EntryCentre(3));
+        ASSERT_NE(node(), nullptr);
+        QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(node()).center());
+        ASSERT_NE(node(), nullptr);
+        QTest::mouseDClick(tree->viewport(), button, {}, tree->visualItemRect(node()).center());
+
+        EXPECT_EQ(list->currentIndex().row(), 0);
+        EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(chosen.count(), 0);
+        EXPECT_EQ(tree->currentItem(), nullptr);
+        EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+        EXPECT_EQ(memo->toPlainText(), shown);
+    }
+    // The left button still selects in both.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node()).center());
+    EXPECT_EQ(tree->currentItem(), node());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(1));
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(chosen.count(), 1);
+}
+
+// Three conversations: a long title first, a title of two lines, a long one again.
+QByteArray TitlesExport(const QByteArray& longTitle) {
+    const auto conversation = [](const QByteArray& title) {
+        return R"({"title":")" + title + R"(","create_time":1700000000,"current_node":"m","mapping":{"m":)" +
+               R"({"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":["hi"]}}}}})";
+    };
+    return "[" + conversation(longTitle) + "," + conversation("Line one\r\nLine two") + "," + conversation(longTitle) +
+           "]";
+}
+
+TEST_F(WindowWorkTest, ATitleWithALineBreakShowsOnOneLineInTheListAndTheTree) {
+    form->LoadConversationFile(Fixture(TitlesExport("short")));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(1));
+    const QModelIndex entry = list->model()->index(1, 0);
+
+    // The text itself stays whole, for the list's data and what is announced.
+    EXPECT_EQ(entry.data().toString(), QStringLiteral("2023/11/14 22:13:20  Line one\r\nLine two"));
+    QAccessibleInterface* listAccess = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(listAccess, nullptr);
+    ASSERT_GE(listAccess->childCount(), 2);
+    EXPECT_EQ(listAccess->child(1)->text(QAccessible::Name), entry.data().toString());
+    // Drawn on one line: the row is as high as a one-line one, and the title reads on one line.
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    const QAbstractItemDelegate* drawer = list->itemDelegateForIndex(entry);
+    EXPECT_EQ(drawer->sizeHint(option, entry).height(), drawer->sizeHint(option, list->model()->index(0, 0)).height());
+    EXPECT_EQ(static_cast<const QStyledItemDelegate*>(drawer)->displayText(entry.data(), QLocale()),
+              QStringLiteral("2023/11/14 22:13:20  Line one Line two"));
+
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    const QTreeWidgetItem* top = tree->topLevelItem(0);
+    EXPECT_EQ(top->text(0), QStringLiteral("Line one\r\nLine two"));
+    ASSERT_EQ(top->childCount(), 1);
+    EXPECT_EQ(tree->visualItemRect(top).height(), tree->visualItemRect(top->child(0)).height());
+}
+
+TEST_F(WindowWorkTest, ALongTitleIsCutTheSameInEveryRowAndToldWholeAsATooltip) {
+    const QByteArray longTitle = QByteArray("A long title").append(QByteArray(" with many words").repeated(20));
+    form->LoadConversationFile(Fixture(TitlesExport(longTitle)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).width(), list->viewport()->width()) << row;
+
+    const auto tooltipAt = [&](int row) -> QString {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QPoint at = EntryCentre(row);
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString whole = QStringLiteral("2023/11/14 22:13:20  ") + QString::fromLatin1(longTitle);
+    EXPECT_EQ(tooltipAt(0).toStdString(), whole.toStdString());
+    EXPECT_EQ(tooltipAt(2).toStdString(), whole.toStdString());
+    EXPECT_EQ(tooltipAt(1).toStdString(), "") << "a row shown whole needs no tooltip";
+    QToolTip::hideText();
+}
+
 TEST_F(WindowWorkTest, TreeCaptionsShowWholeWithAScrollBar) {
     form->LoadConversationFile(Fixture(NeedleExport()));
     ASSERT_EQ(tree->topLevelItemCount(), 1);
@@ -358,6 +457,9 @@ TEST_F(WindowWorkTest, SearchHitsAreMarkedInTheTranscriptUntilCleared) {
     EXPECT_GT(memo->verticalScrollBar()->value(), 0);
     EXPECT_EQ(memo->textCursor().position(), hits[0].start);
     EXPECT_TRUE(memo->viewport()->rect().intersects(memo->cursorRect()));
+    // In the middle of the pane, give or take a line.
+    EXPECT_LE(std::abs(memo->cursorRect().center().y() - memo->viewport()->rect().center().y()),
+              memo->fontMetrics().lineSpacing());
     EXPECT_EQ(Marks(), (std::vector<pd::TextSpan>{hits[0], hits[1]}));
     // The last hit, far further down, is marked once it is scrolled into view.
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);

@@ -1,0 +1,124 @@
+// Every text the program itself gives for a file it cannot load, against its
+// cause, as the load hands it to the window's error box and to the companion
+// tool's standard error. (The archive's damage of every kind has its own
+// table in the companion's archive tests.)
+#include "archive/conversation_archive.h"
+#include "base/failure.h"
+#include "zip_builder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+namespace pd {
+namespace {
+
+struct MessageCase {
+    const char* cause;
+    // Makes the file in `dir` and gives its path.
+    std::function<QString(const QTemporaryDir& dir)> make;
+    // The text, with %1 standing for the path.
+    QString message;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.cause; }
+
+QString Write(const QTemporaryDir& dir, const char* name, const std::string& bytes) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+std::string Archive(test::ZipEntry member) { return test::BuildZip({std::move(member)}); }
+
+test::ZipEntry Member(const char* name, std::uint16_t method = 8) {
+    test::ZipEntry e;
+    e.name = name;
+    e.data = test::ReadTestData("sample-small.json");
+    e.method = method;
+    return e;
+}
+
+QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+class FailureMessages : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(FailureMessages, SayWhatHappened) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = GetParam().make(dir);
+    ASSERT_FALSE(path.isEmpty());
+    try {
+        (void)ConversationArchive::load(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const Failure& e) {
+        const QString expected = GetParam().message.contains(u"%1") ? GetParam().message.arg(path) : GetParam().message;
+        EXPECT_EQ(e.message().toStdString(), expected.toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, FailureMessages,
+    testing::Values(
+        MessageCase{"missing", [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("none.json")); },
+                    QStringLiteral("「%1」を開けません: ") + SystemReason(ENOENT)},
+        MessageCase{"folder", [](const QTemporaryDir& d) { return d.path(); },
+                    QStringLiteral("「%1」を開けません: フォルダーです。エクスポートファイルを選んでください")},
+        MessageCase{"device", [](const QTemporaryDir&) { return QStringLiteral("/dev/zero"); },
+                    QStringLiteral("「%1」を開けません: 文字デバイスです。エクスポートファイルを選んでください")},
+        MessageCase{"not_utf8", [](const QTemporaryDir& d) { return Write(d, "a.json", "[1,\xFF 2]"); },
+                    QStringLiteral("ファイルが UTF-8 のテキストではありません: バイトオフセット 3 に UTF-8 "
+                                   "として読めないバイト列があります")},
+        MessageCase{"cut_in_a_character", [](const QTemporaryDir& d) { return Write(d, "a.json", "[\"abc \xE3\x81"); },
+                    QStringLiteral("ファイルが UTF-8 のテキストではありません: バイトオフセット 6 から末尾までが"
+                                   "文字の途中で終わっています。ファイルが途中で切れているようです")},
+        MessageCase{"bad_byte_at_the_end", [](const QTemporaryDir& d) { return Write(d, "a.json", "[\"abc \xE3\x41"); },
+                    QStringLiteral("ファイルが UTF-8 のテキストではありません: バイトオフセット 6 に UTF-8 "
+                                   "として読めないバイト列があります")},
+        MessageCase{"not_json", [](const QTemporaryDir& d) { return Write(d, "a.json", "[1,"); },
+                    QStringLiteral("JSON parse error")},
+        MessageCase{"root_not_array", [](const QTemporaryDir& d) { return Write(d, "a.json", "{}"); },
+                    QStringLiteral("ルートが配列ではありません")},
+        MessageCase{"archive_without_export",
+                    [](const QTemporaryDir& d) { return Write(d, "a.zip", Archive(Member("photos/a.json"))); },
+                    QStringLiteral("ZIP アーカイブ「%1」に conversations.json がありません。エクスポートの ZIP "
+                                   "ファイルを選んでください")},
+        MessageCase{"encrypted_member",
+                    [](const QTemporaryDir& d) {
+                        test::ZipEntry e = Member("conversations.json");
+                        e.encrypted = true;
+                        return Write(d, "a.zip", Archive(e));
+                    },
+                    QStringLiteral("ZIP アーカイブ「%1」を読めません: メンバー「conversations.json」は暗号化されて"
+                                   "います。暗号化されていない ZIP ファイルを選んでください")},
+        MessageCase{
+            "unknown_method",
+            [](const QTemporaryDir& d) { return Write(d, "a.zip", Archive(Member("conversations.json", 7))); },
+            QStringLiteral("ZIP アーカイブ「%1」を読めません: メンバー「conversations.json」は 不明な方式 (方式 "
+                           "7) で圧縮されています。読めるのは無圧縮 (stored) と deflate のメンバーだけです")},
+        MessageCase{
+            "damaged_member",
+            [](const QTemporaryDir& d) {
+                test::ZipEntry e = Member("conversations.json");
+                e.crc = 1;
+                return Write(d, "a.zip", Archive(e));
+            },
+            QStringLiteral("ZIP アーカイブ「%1」は壊れています: メンバー「conversations.json」の CRC が合いません")},
+        MessageCase{
+            "archive_cut_short",
+            [](const QTemporaryDir& d) {
+                const std::string whole = Archive(Member("conversations.json"));
+                return Write(d, "a.zip", whole.substr(0, whole.size() / 2));
+            },
+            QStringLiteral("ZIP アーカイブ「%1」は壊れているか途中で切れています: 中央ディレクトリを読めません")}),
+    [](const testing::TestParamInfo<MessageCase>& row) { return std::string(row.param.cause); });
+
+}  // namespace
+}  // namespace pd
