@@ -16,9 +16,10 @@ RANKS = {
     "search": 3,
     "archive": 4,
     "view": 5,
-    "ui": 6,
-    "cli": 6,
-    "app": 7,
+    "exporter": 6,
+    "ui": 7,
+    "cli": 7,
+    "app": 8,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
