@@ -132,7 +132,7 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
     if (withIndex) toWrite.append(indexName);
     toWrite.append(images.plannedFiles());
     MakeFolder(folder);
-    CheckNothingReplaced(folder, toWrite);
+    if (!options.force) CheckNothingReplaced(folder, toWrite);
     images.copyAll(folder, options.force);
 
     std::vector<IndexEntry> entries;
