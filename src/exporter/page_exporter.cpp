@@ -2,6 +2,7 @@
 
 #include "archive/conversation_archive.h"
 #include "exporter/file_names.h"
+#include "exporter/html_format.h"
 #include "exporter/image_shelf.h"
 #include "exporter/markdown_format.h"
 #include "exporter/page_writer.h"
@@ -29,7 +30,7 @@ std::unique_ptr<PageFormat> MakeFormat(PageFormatChoice choice) {
         case PageFormatChoice::Markdown:
             return std::make_unique<MarkdownFormat>();
         case PageFormatChoice::Html:
-            break;
+            return std::make_unique<HtmlFormat>();
     }
     return std::make_unique<MarkdownFormat>();
 }
