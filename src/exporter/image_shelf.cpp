@@ -41,7 +41,7 @@ void ImageShelf::planPointer(JsonValue pointer) {
 void ImageShelf::plan(const PageOutline& outline) {
     if (!archive_) return;
     auto planMessage = [&](const OutlineMessage& shown) {
-        for (const ContentBlock& block : MessageContent(shown.message))
+        for (const ContentBlock& block : shown.blocks)
             if (block.kind == ContentBlock::Kind::Image) planPointer(block.text);
     };
     for (const OutlineMessage& shown : outline.current) planMessage(shown);

@@ -9,6 +9,7 @@
 #include "exporter/staged_file.h"
 #include "json/failure.h"
 #include "records/conversation_data.h"
+#include "text/run_in_parallel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -24,6 +26,9 @@
 namespace pd {
 
 namespace {
+
+// Below this many pages a second thread costs more than it saves.
+constexpr std::size_t kParallelPages = 64;
 
 std::unique_ptr<PageFormat> MakeFormat(PageFormatChoice choice) {
     switch (choice) {
@@ -136,19 +141,40 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
     if (!options.force) CheckNothingReplaced(folder, toWrite);
     images.copyAll(folder, options.force);
 
-    std::vector<IndexEntry> entries;
+    // Pages are written on two cores, each taking the next conversation
+    // not yet taken: the document is only read, and each page is a file of
+    // its own. The first failure stops both, and is the one reported.
+    std::vector<IndexEntry> entries(chosen.size());
     const int total = static_cast<int>(chosen.size());
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-        const TConversationData& record = chosen[i];
-        const JsonValue conversation = conversationAt(record);
-        const PageOutline outline = OutlineConversation(conversation, options.branches);
-        WriteStaged(folder, fileNames[i], options.force, [&](PageStream& stream) {
-            WritePage(conversation, outline, *format, stream,
-                      [&](JsonValue pointer) { return images.placeOf(pointer); });
-        });
-        if (withIndex) entries.push_back({record.CreateTime, record.Title, outline.messageCount(), fileNames[i]});
-        if (progress) progress(static_cast<int>(i) + 1, total);
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> stopped{false};
+    auto writePages = [&](bool reports) {
+        const std::unique_ptr<PageFormat> ownFormat = MakeFormat(options.format);
+        try {
+            for (std::size_t i; !stopped && (i = next++) < chosen.size();) {
+                const TConversationData& record = chosen[i];
+                const JsonValue conversation = conversationAt(record);
+                const PageOutline outline = OutlineConversation(conversation, options.branches);
+                WriteStaged(folder, fileNames[i], options.force, [&](PageStream& stream) {
+                    WritePage(conversation, outline, *ownFormat, stream,
+                              [&](JsonValue pointer) { return images.placeOf(pointer); });
+                });
+                entries[i] = {record.CreateTime, record.Title, outline.messageCount(), fileNames[i]};
+                const int written = ++done;
+                if (reports && progress) progress(written, total);
+            }
+        } catch (...) {
+            stopped = true;
+            throw;
+        }
+    };
+    if (chosen.size() >= kParallelPages) {
+        RunInParallel([&] { writePages(true); }, [&] { writePages(false); });
+    } else {
+        writePages(true);
     }
+    if (progress) progress(total, total);
     if (!withIndex) return;
 
     // Newest first; conversations of the same time keep the list's order.

@@ -47,38 +47,47 @@ class OutlineBuilder {
 public:
     explicit OutlineBuilder(PageOutline& outline) : outline_(outline) {}
 
-    void addCurrent(JsonValue node) {
-        const JsonValue message = JsonGetObject(node, "message");
-        if (IsShownMessage(message)) outline_.current.push_back({message, ++count_});
+    // Numbers the shown message of a node of the current branch; 0 when hidden.
+    int addCurrent(JsonValue node) {
+        OutlineMessage shown = Shown(node);
+        if (shown.blocks.empty()) return 0;
+        outline_.current.push_back(numbered(std::move(shown)));
+        return count_;
     }
 
     // Numbers the shown message of a node of another branch; 0 when hidden.
     int add(OutlineBranch& branch, JsonValue node) {
-        const JsonValue message = JsonGetObject(node, "message");
-        if (!IsShownMessage(message)) return 0;
-        branch.messages.push_back({message, ++count_});
+        OutlineMessage shown = Shown(node);
+        if (shown.blocks.empty()) return 0;
+        branch.messages.push_back(numbered(std::move(shown)));
         return count_;
     }
 
 private:
+    // The node's message with what it shows; no blocks when it is not shown.
+    static OutlineMessage Shown(JsonValue node) {
+        OutlineMessage shown;
+        shown.message = JsonGetObject(node, "message");
+        if (shown.message && !IsHiddenMessage(shown.message)) shown.blocks = MessageContent(shown.message);
+        return shown;
+    }
+    OutlineMessage numbered(OutlineMessage shown) {
+        shown.number = ++count_;
+        return shown;
+    }
+
     PageOutline& outline_;
     int count_ = 0;
 };
 
-void AddOtherBranches(const NodeTable& table, const std::vector<int>& currentPath, OutlineBuilder& builder,
-                      PageOutline& outline) {
+void AddOtherBranches(const NodeTable& table, const std::vector<int>& currentPath,
+                      const std::vector<int>& currentNumbers, OutlineBuilder& builder, PageOutline& outline) {
     const std::size_t n = table.nodes.size();
     std::vector<bool> placed(n, false);
     std::vector<int> shownNumber(n, 0);  // the page number of a node's message, 0 when not shown
     for (std::size_t k = 0; k < currentPath.size(); ++k) {
         placed[static_cast<std::size_t>(currentPath[k])] = true;
-    }
-    {
-        int number = 0;
-        for (const int node : currentPath) {
-            if (IsShownMessage(JsonGetObject(table.nodes[static_cast<std::size_t>(node)], "message")))
-                shownNumber[static_cast<std::size_t>(node)] = ++number;
-        }
+        shownNumber[static_cast<std::size_t>(currentPath[k])] = currentNumbers[k];
     }
     // The nearest shown message at or above a node, by the numbers given so far.
     auto followsOf = [&](int node) {
@@ -149,10 +158,6 @@ int PageOutline::messageCount() const {
     return static_cast<int>(count);
 }
 
-bool IsShownMessage(JsonValue message) {
-    return message.isObject() && !IsHiddenMessage(message) && !MessageContent(message).empty();
-}
-
 PageOutline OutlineConversation(JsonValue conversation, BranchChoice branches) {
     PageOutline outline;
     const JsonValue mapping = JsonGetObject(conversation, "mapping");
@@ -188,8 +193,10 @@ PageOutline OutlineConversation(JsonValue conversation, BranchChoice branches) {
         }
         std::reverse(path.begin(), path.end());
     }
-    for (const int node : path) builder.addCurrent(table.nodes[static_cast<std::size_t>(node)]);
-    AddOtherBranches(table, path, builder, outline);
+    std::vector<int> numbers;
+    numbers.reserve(path.size());
+    for (const int node : path) numbers.push_back(builder.addCurrent(table.nodes[static_cast<std::size_t>(node)]));
+    AddOtherBranches(table, path, numbers, builder, outline);
     return outline;
 }
 

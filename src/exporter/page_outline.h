@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exporter/message_content.h"
 #include "json/json_document.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ enum class BranchChoice { Current, All };
 struct OutlineMessage {
     JsonValue message;
     int number = 0;
+    std::vector<ContentBlock> blocks;  // what it shows, never empty
 };
 
 // A branch other than the current one: the messages of one chain of the
@@ -33,11 +35,8 @@ struct PageOutline {
     int messageCount() const;
 };
 
-// Whether a message appears on a page at all: it is not marked hidden and it
-// has something to show.
-bool IsShownMessage(JsonValue message);
-
-// The outline of a conversation object. The current branch is the one the
+// The outline of a conversation object. A message appears when the export
+// does not mark it hidden and it has something to show. The current branch is the one the
 // transcript shows; with BranchChoice::All every node of the mapping then
 // lands on exactly one branch (the first member of a name counts, as a
 // lookup finds it), also when parent links run in a circle.

@@ -64,18 +64,67 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Decodes the JSON string whose content starts at `p` (just after its
+// opening quote; the parser checked its escapes and its closing quote)
+// straight from the file's bytes, in one pass: runs of ordinary bytes are
+// copied whole, so the common message costs little more than a copy.
+void AppendJsonString(std::string& out, const char* p) {
+    bool afterCr = false;
+    auto put = [&](char16_t unit) {
+        if (unit == u'\n' && afterCr) {
+            afterCr = false;  // the LF of a CR LF already written
+            return;
+        }
+        afterCr = unit == u'\r';
+        if (unit == u'\r' || unit == u'\n') {
+            out.push_back('\n');
+        } else if (unit < 0x80) {
+            out.push_back(static_cast<char>(unit));
+        } else {
+            char bytes[3];
+            const char16_t shown = IsHighSurrogate(unit) || IsLowSurrogate(unit) ? char16_t{0xFFFD} : unit;
+            out.append(bytes, static_cast<std::size_t>(PutWtf8Unit(bytes, shown) - bytes));
+        }
+    };
+    for (;;) {
+        const char* run = p;
+        while (static_cast<unsigned char>(*p) >= 0x20 && *p != '"' && *p != '\\') ++p;
+        if (p != run) {
+            out.append(run, static_cast<std::size_t>(p - run));
+            afterCr = false;
+        }
+        if (*p == '"') return;
+        if (*p != '\\') {
+            put(static_cast<char16_t>(*p++));  // a raw control character
+            continue;
+        }
+        std::size_t length = 0;
+        const char16_t unit = DecodeEscape(reinterpret_cast<const unsigned char*>(p), length);
+        p += length;
+        if (IsHighSurrogate(unit) && p[0] == '\\' && p[1] == 'u') {
+            std::size_t lowLength = 0;
+            const char16_t low = DecodeEscape(reinterpret_cast<const unsigned char*>(p), lowLength);
+            if (IsLowSurrogate(low)) {
+                char bytes[4];
+                out.append(bytes, static_cast<std::size_t>(PutWtf8Pair(bytes, unit, low) - bytes));
+                p += lowLength;
+                afterCr = false;
+                continue;
+            }
+        }
+        put(unit);
+    }
+}
+
+}  // namespace
+
 void AppendValueText(std::string& out, JsonValue value) {
     if (!value) return;
     switch (value.kind()) {
         case JsonKind::String:
-            // The common case: no escape and no control character, so the
-            // file's bytes are the text's UTF-8 and hold no line break.
-            if (value.isPlainString()) {
-                out.append(value.raw());
-            } else {
-                Utf8LfSink sink(out);
-                DecodeJsonString(value.raw(), sink);
-            }
+            AppendJsonString(out, value.rawBegin());
             return;
         case JsonKind::Number:
         case JsonKind::True:
@@ -108,20 +157,23 @@ std::string PageText(JsonValue value) {
 
 bool HasVisibleText(JsonValue value) {
     if (!value) return false;
-    if (value.kind() == JsonKind::Array || value.kind() == JsonKind::Object) return false;
-    const std::string_view raw = value.raw();
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        // Inside a string, the escapes \n \r \t are line breaks and tabs too.
-        if (c == '\\' && value.isString() && i + 1 < raw.size() &&
-            (raw[i + 1] == 'n' || raw[i + 1] == 'r' || raw[i + 1] == 't')) {
-            ++i;
-            continue;
+    if (value.isString()) {
+        // Walked from the opening quote, so a long text stops at its first
+        // visible character.
+        for (const char* p = value.rawBegin();; ++p) {
+            const char c = *p;
+            if (c == '"') return false;
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+            // The escapes \n \r \t are line breaks and tabs too.
+            if (c == '\\' && (p[1] == 'n' || p[1] == 'r' || p[1] == 't')) {
+                ++p;
+                continue;
+            }
+            return true;
         }
-        return true;
     }
-    return false;
+    const std::string_view raw = value.raw();  // a number or a literal: never blank
+    return !raw.empty();
 }
 
 }  // namespace pd

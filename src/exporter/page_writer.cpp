@@ -22,7 +22,7 @@ void WriteMessage(const OutlineMessage& shown, bool inBranch, PageFormat& format
                   const ImagePlacer& placeImage) {
     std::string& out = stream.text();
     format.messageHeading(out, HeadingOf(shown), inBranch);
-    for (const ContentBlock& block : MessageContent(shown.message)) {
+    for (const ContentBlock& block : shown.blocks) {
         const ImagePlace image =
             block.kind == ContentBlock::Kind::Image && placeImage ? placeImage(block.text) : ImagePlace();
         format.block(out, block, image);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +23,18 @@ QString Reason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 }  // namespace
 
 StagedFile::StagedFile(const QString& folder) : folder_(folder) {
-    tempPath_ = QFile::encodeName(folder + QStringLiteral("/.parleydeck-XXXXXX"));
-    fd_ = mkostemp(tempPath_.data(), O_CLOEXEC);
-    if (fd_ < 0) fail(QStringLiteral("cannot write in the folder \"%1\": %2").arg(folder), errno);
-    // mkstemp makes the file private; a page is an ordinary file of the user.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd_, 0666 & ~mask);
+    // A name of this process that no other file has: made with O_EXCL, and
+    // counted on past one that is taken. The mode is an ordinary file's,
+    // under the user's umask.
+    static std::atomic<unsigned> counter{0};
+    const QByteArray prefix = QFile::encodeName(folder) + "/.parleydeck-" + QByteArray::number(getpid()) + '-';
+    for (int attempt = 0;; ++attempt) {
+        tempPath_ = prefix + QByteArray::number(counter++) + ".tmp";
+        fd_ = open(tempPath_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) return;
+        if (errno != EEXIST || attempt == 100)
+            fail(QStringLiteral("cannot write in the folder \"%1\": %2").arg(folder), errno);
+    }
 }
 
 StagedFile::~StagedFile() {
