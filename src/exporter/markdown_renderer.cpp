@@ -1,11 +1,14 @@
 #include "exporter/markdown_renderer.h"
 
+#include "exporter/html_text.h"
+
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace pd {
@@ -32,19 +35,59 @@ cmark_node* AsText(cmark_node* node) {
     return text;
 }
 
+// True for a link target a page may keep: one that IsLinkableUrl allows, or
+// one without a scheme (a path or a #fragment).
+bool KeepsTarget(const char* url) {
+    const std::string_view target = url ? url : "";
+    const std::size_t colon = target.find(':');
+    if (colon == std::string_view::npos || target.find_first_of("/?#") < colon) return true;
+    return IsLinkableUrl(target);
+}
+
 // Raw HTML becomes text; an image becomes a link to its address with its
-// description as the link's text.
+// description as the link's text; a link to any other scheme (javascript:,
+// data:, file:) becomes its text followed by the address in parentheses.
+bool NeedsDefusing(cmark_node* node) {
+    switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_HTML_INLINE:
+        case CMARK_NODE_HTML_BLOCK:
+        case CMARK_NODE_IMAGE:
+            return true;
+        case CMARK_NODE_LINK:
+            return !KeepsTarget(cmark_node_get_url(node));
+        default:
+            return false;
+    }
+}
+
+// A link or an image made into its text and " (address)", in its place.
+cmark_node* AsTextWithAddress(cmark_node* node) {
+    while (cmark_node* child = cmark_node_first_child(node)) cmark_node_insert_before(node, child);
+    const char* url = cmark_node_get_url(node);
+    const std::string address = std::string(" (") + (url ? url : "") + ")";
+    cmark_node* text = cmark_node_new(CMARK_NODE_TEXT);
+    cmark_node_set_literal(text, address.c_str());
+    return text;
+}
+
+// An image as a link to its address, its description the link's text.
+cmark_node* AsLink(cmark_node* image) {
+    cmark_node* link = cmark_node_new(CMARK_NODE_LINK);
+    cmark_node_set_url(link, cmark_node_get_url(image));
+    cmark_node_set_title(link, cmark_node_get_title(image));
+    while (cmark_node* child = cmark_node_first_child(image)) cmark_node_append_child(link, child);
+    return link;
+}
+
 void Defuse(cmark_node* document) {
+    // Found first, changed after: the tree is not changed under the iterator.
     std::vector<cmark_node*> found;
     {
         const std::unique_ptr<cmark_iter, IterFree> iter(cmark_iter_new(document));
         cmark_event_type event;
         while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
             cmark_node* node = cmark_iter_get_node(iter.get());
-            if (event != CMARK_EVENT_ENTER) continue;
-            const cmark_node_type type = cmark_node_get_type(node);
-            if (type == CMARK_NODE_HTML_INLINE || type == CMARK_NODE_HTML_BLOCK || type == CMARK_NODE_IMAGE)
-                found.push_back(node);
+            if (event == CMARK_EVENT_ENTER && NeedsDefusing(node)) found.push_back(node);
         }
     }
     for (cmark_node* node : found) {
@@ -58,10 +101,9 @@ void Defuse(cmark_node* document) {
                 cmark_node_set_literal(replacement, cmark_node_get_literal(node));
                 break;
             default:
-                replacement = cmark_node_new(CMARK_NODE_LINK);
-                cmark_node_set_url(replacement, cmark_node_get_url(node));
-                cmark_node_set_title(replacement, cmark_node_get_title(node));
-                while (cmark_node* child = cmark_node_first_child(node)) cmark_node_append_child(replacement, child);
+                replacement = KeepsTarget(cmark_node_get_url(node)) && cmark_node_get_type(node) == CMARK_NODE_IMAGE
+                                  ? AsLink(node)
+                                  : AsTextWithAddress(node);
                 break;
         }
         cmark_node_replace(node, replacement);

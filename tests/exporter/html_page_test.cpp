@@ -45,7 +45,8 @@ TEST_P(HtmlSafety, ExportTextIsNeverMarkup) {
     for (const std::string& fragment : GetParam().shows) EXPECT_NE(page.find(fragment), std::string::npos) << fragment;
     // The page's own markup has no script, no event handler, no address to
     // run or fetch; the title and id are escaped.
-    for (const char* never : {"<script", "<b>", "<i>", "href=\"javascript", "<img src=x", "src=\"http", "<iframe"})
+    for (const char* never :
+         {"<script", "<b>", "<i>", "href=\"javascript", "href=\"\"", "<img src=x", "src=\"http", "<iframe"})
         EXPECT_EQ(page.find(never), std::string::npos) << never << "\n" << page;
     EXPECT_NE(page.find("<title>&lt;script&gt;alert(1)&lt;/script&gt;</title>"), std::string::npos);
     EXPECT_NE(page.find("&quot;&gt;&lt;b&gt;"), std::string::npos);
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"&lt;script&gt;alert(2)&lt;/script&gt;", "&lt;b&gt;bold&lt;/b&gt;"}},
         SafetyCase{"javascript_link",
                    R"j({"content_type":"text","parts":["[click](javascript:alert(4)) <javascript:alert(5)>"]})j",
-                   {"<a href=\"\">click</a>"}},
+                   {"<p>click (javascript:alert(4)) javascript:alert(5) (javascript:alert(5))</p>"}},
         SafetyCase{"remote_image_becomes_a_link",
                    R"j({"content_type":"text","parts":["![cat](https://example.com/cat.png)"]})j",
                    {"<a href=\"https://example.com/cat.png\">cat</a>"}},
