@@ -32,9 +32,14 @@ void ImageShelf::planPointer(JsonValue pointer) {
     memberOfPointer_.insert(key, *member);
     if (fileOfMember_.contains(*member)) return;
     const std::string base = archive_->baseName(*member);
-    QString stem = PortableName(QString::fromUtf8(base.data(), static_cast<qsizetype>(base.size())));
-    if (stem.isEmpty()) stem = QString::fromStdString(id);
-    fileOfMember_.insert(*member, names_.claim(stem, QString()));
+    QString name = PortableName(QString::fromUtf8(base.data(), static_cast<qsizetype>(base.size())));
+    if (name.isEmpty()) name = PortableName(QString::fromStdString(id));
+    // A second file of the same name is numbered before its extension, so
+    // it still opens as a picture.
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const bool hasExtension = dot > 0 && name.size() - dot <= 10;
+    fileOfMember_.insert(*member,
+                         names_.claim(hasExtension ? name.left(dot) : name, hasExtension ? name.mid(dot) : QString()));
     members_.push_back(*member);
 }
 

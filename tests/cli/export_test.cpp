@@ -135,19 +135,23 @@ TEST_F(Export, ImagesOfAnArchiveAreCopiedAndLinked) {
     const std::string json = Join({"[", Conversation("Top", Image("file-service://file-ABC")), ",",
                                    Conversation("Deep", Image("sediment://file_00ab")), ",",
                                    Conversation("Gone", Image("file-service://file-NONE")), ",",
-                                   Conversation("Climb", Image("file-service://file-UP")), "]"});
+                                   Conversation("Climb", Image("file-service://file-UP")), ",",
+                                   Conversation("Twin", Image("file-service://file-abc")), "]"});
     const ZipEntry exportMember = Member("conversations.json", json);
     const ZipEntry top = Member("file-ABC-cat.png", "top image");
     const ZipEntry longer = Member("file-ABCD-other.png", "another id");
     const ZipEntry deep = Member("generated/file_00ab-x.png", "deep image");
     const ZipEntry climbing = Member("../../file-UP.png", "climbing");
-    const QString file = write(QStringLiteral("e.zip"), BuildZip({exportMember, longer, top, deep, climbing}));
+    const ZipEntry sameBase = Member("elsewhere/file-abc-cat.png", "same name but for letter case");
+    const QString file =
+        write(QStringLiteral("e.zip"), BuildZip({exportMember, longer, top, deep, climbing, sameBase}));
     const CliRun run = RunCli({QStringLiteral("export"), file, out()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(FilesUnder(out()),
               QStringList({QStringLiteral("2024-03-05 Climb.md"), QStringLiteral("2024-03-05 Deep.md"),
                            QStringLiteral("2024-03-05 Gone.md"), QStringLiteral("2024-03-05 Top.md"),
-                           QStringLiteral("assets/file-ABC-cat.png"), QStringLiteral("assets/file-UP.png"),
+                           QStringLiteral("2024-03-05 Twin.md"), QStringLiteral("assets/file-ABC-cat.png"),
+                           QStringLiteral("assets/file-UP.png"), QStringLiteral("assets/file-abc-cat (2).png"),
                            QStringLiteral("assets/file_00ab-x.png"), QStringLiteral("index.md")}));
     EXPECT_EQ(ReadAll(out() + QStringLiteral("/assets/file-ABC-cat.png")), "top image");
     EXPECT_EQ(ReadAll(out() + QStringLiteral("/assets/file_00ab-x.png")), "deep image");
@@ -156,7 +160,8 @@ TEST_F(Export, ImagesOfAnArchiveAreCopiedAndLinked) {
         ReadAll(out() + QStringLiteral("/2024-03-05 Top.md")).contains("\n![image](<assets/file-ABC-cat.png>)\n"));
     EXPECT_TRUE(ReadAll(out() + QStringLiteral("/2024-03-05 Gone.md"))
                     .contains("*\\(image not in the export\\: file\\-service\\:\\/\\/file\\-NONE\\)*"));
-    EXPECT_EQ(FilesUnder(tmp_.path()).size(), 9);  // nothing written above DIR
+    EXPECT_EQ(ReadAll(out() + QStringLiteral("/assets/file-abc-cat (2).png")), "same name but for letter case");
+    EXPECT_EQ(FilesUnder(tmp_.path()).size(), 11);  // nothing written above DIR
 }
 
 TEST_F(Export, UsageErrors) {
