@@ -1,6 +1,7 @@
 #include "exporter/page_text.h"
 
 #include "json/json_string.h"
+#include "text/simd_bytes.h"
 #include "text/wtf8.h"
 
 namespace pd {
@@ -89,8 +90,17 @@ void AppendJsonString(std::string& out, const char* p) {
         }
     };
     for (;;) {
+        // The document's text is followed by zeroed padding and a string
+        // ends at its quote, so whole 16-byte blocks may be read ahead.
         const char* run = p;
-        while (static_cast<unsigned char>(*p) >= 0x20 && *p != '"' && *p != '\\') ++p;
+        for (;;) {
+            const unsigned stops = simd::Native16::stringStops(reinterpret_cast<const unsigned char*>(p));
+            if (stops != 0) {
+                p += __builtin_ctz(stops);
+                break;
+            }
+            p += 16;
+        }
         if (p != run) {
             out.append(run, static_cast<std::size_t>(p - run));
             afterCr = false;
