@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pd::ExporterOptions options;
         options.format = format;
         options.branches = pd::BranchChoice::All;
-        options.folder = sandbox.filePath(format == pd::PageFormatChoice::Html ? QStringLiteral("html")
-                                                                               : QStringLiteral("md"));
+        options.folder =
+            sandbox.filePath(format == pd::PageFormatChoice::Html ? QStringLiteral("html") : QStringLiteral("md"));
         try {
             pd::ExportPages(*archive, input, options, {}, [](std::string_view) {});
         } catch (const pd::Failure& e) {

@@ -107,6 +107,7 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
 
     if (options.folder == u"-") {
         // One page on standard output: no folder for images to go to.
+        if (!options.index) throw Failure(QStringLiteral("standard output takes one conversation: give --index"));
         const TConversationData& record = chosen.front();
         const JsonValue conversation = conversationAt(record);
         PageStream stream(standardOutput);
@@ -143,7 +144,7 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
 
     // Pages are written on two cores, each taking the next conversation
     // not yet taken: the document is only read, and each page is a file of
-    // its own. The first failure stops both, and is the one reported.
+    // its own. A failure on either stops both, and is reported.
     std::vector<IndexEntry> entries(chosen.size());
     const int total = static_cast<int>(chosen.size());
     std::atomic<std::size_t> next{0};
