@@ -18,9 +18,10 @@ RANKS = {
     "search": 4,
     "archive": 5,
     "view": 6,
-    "ui": 7,
-    "cli": 7,
-    "app": 8,
+    "exporter": 7,
+    "ui": 8,
+    "cli": 8,
+    "app": 9,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)

@@ -29,6 +29,11 @@ inline constexpr std::size_t kSearchScanBytes = std::size_t{1} << 20;
 // 1.0-5.7 ms: above this the thread costs under a hundredth of what it saves.
 inline constexpr std::size_t kRecordConversations = 4096;
 
+// Pages of an export written by parleydeck-cli export, taken in turn by two
+// threads: pages. A page of the 524 MB generated export takes about 0.3 ms
+// (3.8 s of processor time for 11,980 pages), so 64 take about 20 ms.
+inline constexpr std::size_t kExportPages = 64;
+
 // Fresh memory faulted in ahead of its writer (PageWarmer): bytes. 32 MiB
 // is written fresh in 10-17 ms. The warmer works a step (8 MiB) ahead of the
 // writer, so on a block of a step or two the writer faults most pages

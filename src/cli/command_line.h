@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exporter/page_exporter.h"
+
 #include <QString>
 
 #include <optional>
@@ -19,7 +21,7 @@ struct CommandLine;
 enum class Action { PrintHelp, PrintVersion, ReadFile };
 
 // What follows FILE on the command line.
-enum class Operand { None, Index, Term };
+enum class Operand { None, Index, Term, Folder };
 
 // One command of the tool: how it is called, what --help says of it and,
 // for the commands that read a file, what runs.
@@ -27,7 +29,8 @@ struct CommandEntry {
     std::string_view name;
     Action action;
     Operand operand;
-    std::string_view help;  // its --help lines after the synopsis, each ended by "\n"
+    std::string_view options;  // the options it takes, as its synopsis shows them; empty for none
+    std::string_view help;     // its --help lines after the synopsis, each ended by "\n"
     void (*run)(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out);
 };
 
@@ -38,12 +41,14 @@ std::span<const CommandEntry> Commands();
 struct CommandLine {
     const CommandEntry* command = nullptr;
     QString file;
-    int index = -1;  // Operand::Index; an integer outside int's range stays out of range as -1
-    QString term;    // Operand::Term
+    int index = -1;            // Operand::Index; an integer outside int's range stays out of range as -1
+    QString term;              // Operand::Term
+    ExporterOptions exporter;  // Operand::Folder: DIR and the options
 };
 
 // None for a usage error: an unknown command, a wrong number of arguments,
-// an INDEX that is not an integer.
+// an INDEX that is not an integer, an unknown option or value, DIR "-"
+// without --index.
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv);
 
 // The usage text, lines ended by "\n".

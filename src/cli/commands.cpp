@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
 #include "archive/conversation_archive.h"
+#include "cli/progress_line.h"
+#include "exporter/page_exporter.h"
 #include "records/conversation_data.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
@@ -61,26 +63,56 @@ void RunDetails(const ConversationArchive& archive, const CommandLine& line, Utf
     view.raiseFailure();
 }
 
+// Pages go to DIR, or the one page to standard output; progress goes to a
+// terminal on standard error.
+void RunExport(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
+    ProgressLine progress(stderr);
+    ExportPages(
+        archive, line.file, line.exporter, [&](int done, int total) { progress.show(done, total); },
+        [&](std::string_view bytes) { out.writeRaw(bytes); });
+    progress.finish();
+}
+
 constexpr CommandEntry kCommands[] = {
-    {"list", Action::ReadFile, Operand::None, "the conversation list: index, a tab, the entry text\n", RunList},
-    {"show", Action::ReadFile, Operand::Index,
+    {"list", Action::ReadFile, Operand::None, {}, "the conversation list: index, a tab, the entry text\n", RunList},
+    {"show",
+     Action::ReadFile,
+     Operand::Index,
+     {},
      "the transcript of the conversation at position INDEX\n"
      "of the root array\n",
      RunShow},
-    {"tree", Action::ReadFile, Operand::Index,
+    {"tree",
+     Action::ReadFile,
+     Operand::Index,
+     {},
      "the title's caption, then each message's caption\n"
      "behind two spaces\n",
      RunTree},
-    {"details", Action::ReadFile, Operand::Index,
+    {"details",
+     Action::ReadFile,
+     Operand::Index,
+     {},
      "for each message, the lines shown when it is\n"
      "selected, then a line <<<>>>\n",
      RunDetails},
-    {"search", Action::ReadFile, Operand::Term,
+    {"search",
+     Action::ReadFile,
+     Operand::Term,
+     {},
      "the list narrowed to the conversations that hold TERM\n"
      "(letter case ignored)\n",
      RunSearch},
-    {"--help", Action::PrintHelp, Operand::None, "this text\n", nullptr},
-    {"--version", Action::PrintVersion, Operand::None, "the version\n", nullptr},
+    {"export", Action::ReadFile, Operand::Folder,
+     "[--format markdown|html] [--branches current|all] [--index N] [--force]",
+     "writes every conversation into DIR as a page (Markdown\n"
+     "by default, or HTML) with its images, and an index\n"
+     "page; --branches all adds every other branch;\n"
+     "--index N writes only conversation N, to standard\n"
+     "output when DIR is -; --force replaces files in DIR\n",
+     RunExport},
+    {"--help", Action::PrintHelp, Operand::None, {}, "this text\n", nullptr},
+    {"--version", Action::PrintVersion, Operand::None, {}, "the version\n", nullptr},
 };
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "exporter/file_names.h"
+
+#include "records/unix_time.h"
+
+namespace pd {
+
+namespace {
+
+bool IsForbidden(char16_t c) {
+    switch (c) {
+        case u'/':
+        case u'\\':
+        case u':':
+        case u'*':
+        case u'?':
+        case u'"':
+        case u'<':
+        case u'>':
+        case u'|':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+qsizetype Utf8Bytes(char16_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : 3; }
+
+QString TrimSpacesAndDots(const QString& s) {
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && (s[begin] == u' ' || s[begin] == u'.')) ++begin;
+    while (end > begin && (s[end - 1] == u' ' || s[end - 1] == u'.')) --end;
+    return s.mid(begin, end - begin);
+}
+
+}  // namespace
+
+QString PortableName(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            out.append(text[i]);
+            out.append(text[++i]);
+        } else if (QChar::isSurrogate(c)) {
+            out.append(QChar(0xFFFD));
+        } else if (IsControl(c)) {
+            out.append(u' ');
+        } else if (IsForbidden(c)) {
+            out.append(u'_');
+        } else {
+            out.append(QChar(c));
+        }
+    }
+    return TrimSpacesAndDots(out);
+}
+
+QString ConversationFileStem(double createTime, const QString& title) {
+    QString name = PortableName(title);
+    if (name.isEmpty()) name = QStringLiteral("(no title)");
+    const QString time = FormatUnixTime(createTime, DateTimeSeparators{QStringLiteral("-"), QStringLiteral(":")});
+    if (time.isEmpty()) return name;
+    return time.left(10) + u' ' + name;
+}
+
+QString CutToUtf8Bytes(const QString& text, qsizetype maxBytes) {
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const qsizetype size = pair ? 4 : Utf8Bytes(text[i].unicode());
+        if (bytes + size > maxBytes) break;
+        bytes += size;
+        i += pair ? 2 : 1;
+    }
+    return text.left(i);
+}
+
+void FileNameBook::reserve(const QString& fileName) { taken_.insert(fileName.toCaseFolded()); }
+
+QString FileNameBook::claim(const QString& stem, const QString& extension) {
+    const qsizetype room = kMaxFileNameBytes - extension.toUtf8().size();
+    for (int n = 1;; ++n) {
+        const QString suffix = n == 1 ? QString() : QStringLiteral(" (%1)").arg(n);
+        QString cut = TrimSpacesAndDots(CutToUtf8Bytes(stem, room - suffix.toUtf8().size()));
+        if (cut.isEmpty()) cut = QStringLiteral("(no title)");
+        const QString name = cut + suffix + extension;
+        const QString key = name.toCaseFolded();
+        if (taken_.contains(key)) continue;
+        taken_.insert(key);
+        return name;
+    }
+}
+
+}  // namespace pd

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "exporter/page_format.h"
+
+namespace pd {
+
+// Pages as self-contained HTML: one file with its style inline (light and
+// dark), no script and nothing loaded from elsewhere; message text rendered
+// from Markdown in safe mode, every other text of the export escaped.
+class HtmlFormat : public PageFormat {
+public:
+    std::string extension() const override { return ".html"; }
+    void begin(std::string& out, const PageHeader& header) override;
+    void messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) override;
+    void block(std::string& out, const ContentBlock& block, const ImagePlace& image) override;
+    void endMessage(std::string& out) override;
+    void branchHeading(std::string& out, int number, int follows, bool first) override;
+    void noMapping(std::string& out) override;
+    void end(std::string& out) override;
+    void beginIndex(std::string& out, int count) override;
+    void indexEntry(std::string& out, double createTime, const QString& title, int messages,
+                    const QString& fileName) override;
+    void endIndex(std::string& out) override;
+};
+
+}  // namespace pd

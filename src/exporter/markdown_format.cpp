@@ -1,0 +1,151 @@
+#include "exporter/markdown_format.h"
+
+#include "exporter/markdown_text.h"
+#include "exporter/page_text.h"
+#include "records/conversation_data.h"
+
+namespace pd {
+
+namespace {
+
+std::string TimeValue(double t) {
+    const std::string time = IsoTime(t);
+    return time.empty() ? std::string("null") : time;
+}
+
+// The text of a block, ended by one line break.
+void AppendLines(std::string& out, JsonValue text) {
+    AppendValueText(out, text);
+    if (out.empty() || out.back() != '\n') out.push_back('\n');
+}
+
+}  // namespace
+
+void MarkdownFormat::begin(std::string& out, const PageHeader& header) {
+    out += "---\ntitle: ";
+    out += YamlQuoted(PageText(header.title));
+    out += "\nid: ";
+    out += YamlQuoted(PageText(header.id));
+    out += "\ncreated: ";
+    out += TimeValue(header.createTime);
+    out += "\nupdated: ";
+    out += TimeValue(header.updateTime);
+    out += "\n---\n\n# ";
+    out += MarkdownInline(PageText(DisplayTitle(header.title)));
+    out += "\n";
+}
+
+void MarkdownFormat::messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) {
+    out += inBranch ? "\n### " : "\n## ";
+    out += std::to_string(heading.number);
+    out += ". ";
+    out += MarkdownInline(PageText(heading.role.isEmpty() ? QStringLiteral("(no role)") : heading.role));
+    if (!heading.toolName.isEmpty()) {
+        out += " (";
+        out += MarkdownInline(PageText(heading.toolName));
+        out += ")";
+    }
+    const std::string time = IsoTime(heading.createTime);
+    if (!time.empty()) {
+        out += " · ";
+        out += time;
+    }
+    out += "\n";
+}
+
+void MarkdownFormat::block(std::string& out, const ContentBlock& block, const ImagePlace& image) {
+    out += "\n";
+    using Kind = ContentBlock::Kind;
+    switch (block.kind) {
+        case Kind::Markdown:
+            AppendLines(out, block.text);
+            break;
+        case Kind::Label:
+            out += "**";
+            out += MarkdownInline(PageText(block.text));
+            out += "**\n";
+            break;
+        case Kind::Link: {
+            const std::string url = PageText(block.text);
+            out += "[";
+            out += MarkdownInline(url);
+            out += "](<";
+            out += MarkdownDestination(url);
+            out += ">)\n";
+            break;
+        }
+        case Kind::Code: {
+            const std::string code = PageText(block.text);
+            const std::string fence = MarkdownFence(code);
+            out += fence;
+            out += FenceLanguage(PageText(block.language));
+            out += "\n";
+            out += code;
+            if (!code.empty() && code.back() != '\n') out += "\n";
+            out += fence;
+            out += "\n";
+            break;
+        }
+        case Kind::Image:
+            if (image) {
+                out += "![image](<";
+                out += MarkdownDestination(*image);
+                out += ">)\n";
+            } else {
+                out += "*";
+                out += MarkdownInline("(image not in the export: " + PageText(block.text) + ")");
+                out += "*\n";
+            }
+            break;
+        case Kind::Note:
+            out += "*";
+            out += MarkdownInline(block.note);
+            out += "*\n";
+            break;
+    }
+}
+
+void MarkdownFormat::endMessage(std::string&) {}
+
+void MarkdownFormat::branchHeading(std::string& out, int number, int follows, bool first) {
+    if (first) out += "\n---\n\n## Other branches\n";
+    out += "\n## Branch ";
+    out += std::to_string(number);
+    if (follows > 0) {
+        out += ", after message ";
+        out += std::to_string(follows);
+    } else {
+        out += ", from the start";
+    }
+    out += "\n";
+}
+
+void MarkdownFormat::noMapping(std::string& out) {
+    out += "\n*This conversation has no messages \\(no mapping\\)\\.*\n";
+}
+
+void MarkdownFormat::end(std::string&) {}
+
+void MarkdownFormat::beginIndex(std::string& out, int count) {
+    out += "# Conversations\n\n";
+    out += std::to_string(count);
+    out += count == 1 ? " conversation, newest first.\n\n" : " conversations, newest first.\n\n";
+    out += "| Created | Title | Messages |\n| --- | --- | ---: |\n";
+}
+
+void MarkdownFormat::indexEntry(std::string& out, double createTime, const QString& title, int messages,
+                                const QString& fileName) {
+    out += "| ";
+    out += IsoTime(createTime);
+    out += " | [";
+    out += MarkdownInline(PageText(DisplayTitle(title)));
+    out += "](<";
+    out += MarkdownDestination(PageText(fileName));
+    out += ">) | ";
+    out += std::to_string(messages);
+    out += " |\n";
+}
+
+void MarkdownFormat::endIndex(std::string&) {}
+
+}  // namespace pd

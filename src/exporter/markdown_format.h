@@ -1,0 +1,26 @@
+#pragma once
+
+#include "exporter/page_format.h"
+
+namespace pd {
+
+// Pages as Markdown: a front matter block, the title as a heading, then each
+// message under a heading with its number, role and time. Message text is
+// written as it stands; every other text of the export is escaped.
+class MarkdownFormat : public PageFormat {
+public:
+    std::string extension() const override { return ".md"; }
+    void begin(std::string& out, const PageHeader& header) override;
+    void messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) override;
+    void block(std::string& out, const ContentBlock& block, const ImagePlace& image) override;
+    void endMessage(std::string& out) override;
+    void branchHeading(std::string& out, int number, int follows, bool first) override;
+    void noMapping(std::string& out) override;
+    void end(std::string& out) override;
+    void beginIndex(std::string& out, int count) override;
+    void indexEntry(std::string& out, double createTime, const QString& title, int messages,
+                    const QString& fileName) override;
+    void endIndex(std::string& out) override;
+};
+
+}  // namespace pd

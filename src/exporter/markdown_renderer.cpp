@@ -1,0 +1,133 @@
+#include "exporter/markdown_renderer.h"
+
+#include "exporter/html_text.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace pd {
+
+namespace {
+
+constexpr int kOptions = CMARK_OPT_DEFAULT | CMARK_OPT_HARDBREAKS;
+constexpr const char* kExtensions[] = {"table", "strikethrough", "autolink", "tagfilter", "tasklist"};
+
+struct ParserFree {
+    void operator()(cmark_parser* p) const { cmark_parser_free(p); }
+};
+struct NodeFree {
+    void operator()(cmark_node* n) const { cmark_node_free(n); }
+};
+struct IterFree {
+    void operator()(cmark_iter* i) const { cmark_iter_free(i); }
+};
+
+// The markup of `node` as a text node of the same characters.
+cmark_node* AsText(cmark_node* node) {
+    cmark_node* text = cmark_node_new(CMARK_NODE_TEXT);
+    cmark_node_set_literal(text, cmark_node_get_literal(node));
+    return text;
+}
+
+// True for a link target a page may keep: one that IsLinkableUrl allows, or
+// one without a scheme (a path or a #fragment).
+bool KeepsTarget(const char* url) {
+    const std::string_view target = url ? url : "";
+    const std::size_t colon = target.find(':');
+    if (colon == std::string_view::npos || target.find_first_of("/?#") < colon) return true;
+    return IsLinkableUrl(target);
+}
+
+// Raw HTML becomes text; an image becomes a link to its address with its
+// description as the link's text; a link to any other scheme (javascript:,
+// data:, file:) becomes its text followed by the address in parentheses.
+bool NeedsDefusing(cmark_node* node) {
+    switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_HTML_INLINE:
+        case CMARK_NODE_HTML_BLOCK:
+        case CMARK_NODE_IMAGE:
+            return true;
+        case CMARK_NODE_LINK:
+            return !KeepsTarget(cmark_node_get_url(node));
+        default:
+            return false;
+    }
+}
+
+// A link or an image made into its text and " (address)", in its place.
+cmark_node* AsTextWithAddress(cmark_node* node) {
+    while (cmark_node* child = cmark_node_first_child(node)) cmark_node_insert_before(node, child);
+    const char* url = cmark_node_get_url(node);
+    const std::string address = std::string(" (") + (url ? url : "") + ")";
+    cmark_node* text = cmark_node_new(CMARK_NODE_TEXT);
+    cmark_node_set_literal(text, address.c_str());
+    return text;
+}
+
+// An image as a link to its address, its description the link's text.
+cmark_node* AsLink(cmark_node* image) {
+    cmark_node* link = cmark_node_new(CMARK_NODE_LINK);
+    cmark_node_set_url(link, cmark_node_get_url(image));
+    cmark_node_set_title(link, cmark_node_get_title(image));
+    while (cmark_node* child = cmark_node_first_child(image)) cmark_node_append_child(link, child);
+    return link;
+}
+
+void Defuse(cmark_node* document) {
+    // Found first, changed after: the tree is not changed under the iterator.
+    std::vector<cmark_node*> found;
+    {
+        const std::unique_ptr<cmark_iter, IterFree> iter(cmark_iter_new(document));
+        cmark_event_type event;
+        while ((event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE) {
+            cmark_node* node = cmark_iter_get_node(iter.get());
+            if (event == CMARK_EVENT_ENTER && NeedsDefusing(node)) found.push_back(node);
+        }
+    }
+    for (cmark_node* node : found) {
+        cmark_node* replacement = nullptr;
+        switch (cmark_node_get_type(node)) {
+            case CMARK_NODE_HTML_INLINE:
+                replacement = AsText(node);
+                break;
+            case CMARK_NODE_HTML_BLOCK:
+                replacement = cmark_node_new(CMARK_NODE_CODE_BLOCK);
+                cmark_node_set_literal(replacement, cmark_node_get_literal(node));
+                break;
+            default:
+                replacement = KeepsTarget(cmark_node_get_url(node)) && cmark_node_get_type(node) == CMARK_NODE_IMAGE
+                                  ? AsLink(node)
+                                  : AsTextWithAddress(node);
+                break;
+        }
+        cmark_node_replace(node, replacement);
+        cmark_node_free(node);
+    }
+}
+
+}  // namespace
+
+void AppendMarkdownAsHtml(std::string& out, std::string_view markdown) {
+    static std::once_flag registered;
+    std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
+
+    const std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(kOptions));
+    for (const char* name : kExtensions) {
+        if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
+            cmark_parser_attach_syntax_extension(parser.get(), extension);
+    }
+    cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
+    const std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
+    Defuse(document.get());
+    char* html = cmark_render_html(document.get(), kOptions, cmark_parser_get_syntax_extensions(parser.get()));
+    out += html;
+    std::free(html);
+}
+
+}  // namespace pd

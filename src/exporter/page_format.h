@@ -1,0 +1,57 @@
+#pragma once
+
+#include "exporter/message_content.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace pd {
+
+// What a page says about its conversation before the messages.
+struct PageHeader {
+    QString title;  // as stored
+    QString id;
+    double createTime = 0;
+    double updateTime = 0;
+};
+
+// What a page says above one message.
+struct MessageHeading {
+    int number = 0;
+    QString role;
+    QString toolName;  // the author's name, for a tool message
+    double createTime = 0;
+};
+
+// Where an image part's file went: its link relative to the page, or none
+// when the export does not hold it.
+using ImagePlace = std::optional<std::string>;
+
+// One way of writing pages (Markdown, HTML). Each call appends to `out`.
+class PageFormat {
+public:
+    virtual ~PageFormat() = default;
+    virtual std::string extension() const = 0;
+    virtual void begin(std::string& out, const PageHeader& header) = 0;
+    virtual void messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) = 0;
+    virtual void block(std::string& out, const ContentBlock& block, const ImagePlace& image) = 0;
+    virtual void endMessage(std::string& out) = 0;
+    // `number` counts the other branches from 1; `follows` is the number of
+    // the message the branch follows, 0 for the start of the conversation.
+    virtual void branchHeading(std::string& out, int number, int follows, bool first) = 0;
+    virtual void noMapping(std::string& out) = 0;
+    virtual void end(std::string& out) = 0;
+
+    // The index page: one entry per conversation, newest first.
+    virtual void beginIndex(std::string& out, int count) = 0;
+    virtual void indexEntry(std::string& out, double createTime, const QString& title, int messages,
+                            const QString& fileName) = 0;
+    virtual void endIndex(std::string& out) = 0;
+};
+
+// ISO 8601 in UTC ("2024-03-05T12:00:00Z"); empty when there is no time.
+std::string IsoTime(double unixSeconds);
+
+}  // namespace pd

@@ -1,0 +1,203 @@
+#include "exporter/page_outline.h"
+
+#include "exporter/message_content.h"
+#include "json/json_fields.h"
+#include "records/branch_walk.h"
+#include "records/mapping_index.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+
+namespace pd {
+
+namespace {
+
+constexpr int kNoNode = -1;
+
+// The object nodes of a mapping, first member of each name, in file order,
+// with their parents and children as positions in that order.
+struct NodeTable {
+    std::vector<JsonValue> nodes;
+    std::vector<int> parent;
+    std::vector<std::vector<int>> children;
+    QHash<QString, int> byId;
+
+    explicit NodeTable(JsonValue mapping) {
+        for (const JsonMember& m : mapping.members()) {
+            const QString id = m.name.text();
+            if (byId.contains(id)) continue;
+            byId.insert(id, m.value.isObject() ? static_cast<int>(nodes.size()) : kNoNode);
+            if (m.value.isObject()) nodes.push_back(m.value);
+        }
+        parent.assign(nodes.size(), kNoNode);
+        children.resize(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const QString parentId = JsonGetString(nodes[i], "parent");
+            const int p = parentId.isEmpty() ? kNoNode : byId.value(parentId, kNoNode);
+            if (p == kNoNode) continue;
+            parent[i] = p;
+            children[static_cast<std::size_t>(p)].push_back(static_cast<int>(i));
+        }
+    }
+};
+
+class OutlineBuilder {
+public:
+    explicit OutlineBuilder(PageOutline& outline) : outline_(outline) {}
+
+    // Numbers the shown message of a node of the current branch; 0 when hidden.
+    int addCurrent(JsonValue node) {
+        OutlineMessage shown = Shown(node);
+        if (shown.blocks.empty()) return 0;
+        outline_.current.push_back(numbered(std::move(shown)));
+        return count_;
+    }
+
+    // Numbers the shown message of a node of another branch; 0 when hidden.
+    int add(OutlineBranch& branch, JsonValue node) {
+        OutlineMessage shown = Shown(node);
+        if (shown.blocks.empty()) return 0;
+        branch.messages.push_back(numbered(std::move(shown)));
+        return count_;
+    }
+
+private:
+    // The node's message with what it shows; no blocks when it is not shown.
+    static OutlineMessage Shown(JsonValue node) {
+        OutlineMessage shown;
+        shown.message = JsonGetObject(node, "message");
+        if (shown.message && !IsHiddenMessage(shown.message)) shown.blocks = MessageContent(shown.message);
+        return shown;
+    }
+    OutlineMessage numbered(OutlineMessage shown) {
+        shown.number = ++count_;
+        return shown;
+    }
+
+    PageOutline& outline_;
+    int count_ = 0;
+};
+
+void AddOtherBranches(const NodeTable& table, const std::vector<int>& currentPath,
+                      const std::vector<int>& currentNumbers, OutlineBuilder& builder, PageOutline& outline) {
+    const std::size_t n = table.nodes.size();
+    std::vector<bool> placed(n, false);
+    std::vector<int> shownNumber(n, 0);  // the page number of a node's message, 0 when not shown
+    for (std::size_t k = 0; k < currentPath.size(); ++k) {
+        placed[static_cast<std::size_t>(currentPath[k])] = true;
+        shownNumber[static_cast<std::size_t>(currentPath[k])] = currentNumbers[k];
+    }
+    // The nearest shown message at or above a node, by the numbers given so far.
+    auto followsOf = [&](int node) {
+        for (std::size_t steps = 0; node != kNoNode && steps <= n; ++steps) {
+            if (shownNumber[static_cast<std::size_t>(node)]) return shownNumber[static_cast<std::size_t>(node)];
+            node = table.parent[static_cast<std::size_t>(node)];
+        }
+        return 0;
+    };
+
+    // Branch starts still to walk; the top is walked next, so starts are
+    // pushed in reverse to keep page order.
+    std::vector<int> pending;
+    auto pushStarts = [&](const std::vector<int>& starts) {
+        for (auto it = starts.rbegin(); it != starts.rend(); ++it) pending.push_back(*it);
+    };
+    auto walk = [&] {
+        while (!pending.empty()) {
+            int node = pending.back();
+            pending.pop_back();
+            if (placed[static_cast<std::size_t>(node)]) continue;
+            OutlineBranch branch;
+            branch.follows = followsOf(table.parent[static_cast<std::size_t>(node)]);
+            std::vector<int> forks;
+            while (node != kNoNode) {
+                placed[static_cast<std::size_t>(node)] = true;
+                shownNumber[static_cast<std::size_t>(node)] =
+                    builder.add(branch, table.nodes[static_cast<std::size_t>(node)]);
+                int next = kNoNode;
+                for (const int child : table.children[static_cast<std::size_t>(node)]) {
+                    if (placed[static_cast<std::size_t>(child)]) continue;
+                    if (next == kNoNode) {
+                        next = child;
+                    } else {
+                        forks.push_back(child);
+                    }
+                }
+                node = next;
+            }
+            if (!branch.messages.empty()) outline.others.push_back(std::move(branch));
+            // A branch's own forks come right after it: depth first.
+            pushStarts(forks);
+        }
+    };
+
+    std::vector<int> starts;
+    for (const int node : currentPath) {
+        for (const int child : table.children[static_cast<std::size_t>(node)])
+            if (!placed[static_cast<std::size_t>(child)]) starts.push_back(child);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (table.parent[i] == kNoNode && !placed[i]) starts.push_back(static_cast<int>(i));
+    pushStarts(starts);
+    walk();
+    // Nodes left over hang in a circle of parent links that no root reaches.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (placed[i]) continue;
+        pending.push_back(static_cast<int>(i));
+        walk();
+    }
+}
+
+}  // namespace
+
+int PageOutline::messageCount() const {
+    std::size_t count = current.size();
+    for (const OutlineBranch& branch : others) count += branch.messages.size();
+    return static_cast<int>(count);
+}
+
+PageOutline OutlineConversation(JsonValue conversation, BranchChoice branches) {
+    PageOutline outline;
+    const JsonValue mapping = JsonGetObject(conversation, "mapping");
+    if (!mapping) return outline;
+    outline.hasMapping = true;
+    OutlineBuilder builder(outline);
+    const QString currentNode = JsonGetString(conversation, "current_node");
+
+    if (branches == BranchChoice::Current) {
+        const MappingIndex index(mapping);
+        QStringList path = WalkBranch(index, currentNode);
+        std::reverse(path.begin(), path.end());
+        for (const QString& id : path) {
+            const JsonValue node = index.find(id);
+            if (node.isObject()) builder.addCurrent(node);
+        }
+        return outline;
+    }
+
+    const NodeTable table(mapping);
+    // The current branch as node positions, oldest first; the walk ends where
+    // the transcript's does.
+    std::vector<int> path;
+    {
+        std::vector<bool> seen(table.nodes.size(), false);
+        QString id = currentNode;
+        while (!id.isEmpty()) {
+            const int node = table.byId.value(id, kNoNode);
+            if (node == kNoNode || seen[static_cast<std::size_t>(node)]) break;
+            seen[static_cast<std::size_t>(node)] = true;
+            path.push_back(node);
+            id = JsonGetString(table.nodes[static_cast<std::size_t>(node)], "parent");
+        }
+        std::reverse(path.begin(), path.end());
+    }
+    std::vector<int> numbers;
+    numbers.reserve(path.size());
+    for (const int node : path) numbers.push_back(builder.addCurrent(table.nodes[static_cast<std::size_t>(node)]));
+    AddOtherBranches(table, path, numbers, builder, outline);
+    return outline;
+}
+
+}  // namespace pd

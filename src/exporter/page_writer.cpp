@@ -1,0 +1,57 @@
+#include "exporter/page_writer.h"
+
+#include "json/json_fields.h"
+#include "records/conversation_data.h"
+
+namespace pd {
+
+namespace {
+
+MessageHeading HeadingOf(const OutlineMessage& shown) {
+    MessageHeading heading;
+    heading.number = shown.number;
+    const JsonValue author = JsonGetObject(shown.message, "author");
+    heading.role = JsonGetString(author, "role");
+    if (heading.role == u"tool") heading.toolName = JsonGetString(author, "name");
+    if (heading.toolName == u"null") heading.toolName.clear();
+    heading.createTime = JsonGetNumber(shown.message, "create_time");
+    return heading;
+}
+
+void WriteMessage(const OutlineMessage& shown, bool inBranch, PageFormat& format, PageStream& stream,
+                  const ImagePlacer& placeImage) {
+    std::string& out = stream.text();
+    format.messageHeading(out, HeadingOf(shown), inBranch);
+    for (const ContentBlock& block : shown.blocks) {
+        const ImagePlace image =
+            block.kind == ContentBlock::Kind::Image && placeImage ? placeImage(block.text) : ImagePlace();
+        format.block(out, block, image);
+        stream.flushIfFull();
+    }
+    format.endMessage(out);
+    stream.flushIfFull();
+}
+
+}  // namespace
+
+void WritePage(JsonValue conversation, const PageOutline& outline, PageFormat& format, PageStream& stream,
+               const ImagePlacer& placeImage) {
+    PageHeader header;
+    header.title = JsonGetString(conversation, "title");
+    header.id = ReadConversationId(conversation);
+    header.createTime = JsonGetNumber(conversation, "create_time");
+    header.updateTime = JsonGetNumber(conversation, "update_time");
+    format.begin(stream.text(), header);
+    if (!outline.hasMapping) format.noMapping(stream.text());
+    for (const OutlineMessage& shown : outline.current) WriteMessage(shown, false, format, stream, placeImage);
+    int number = 0;
+    for (const OutlineBranch& branch : outline.others) {
+        ++number;
+        format.branchHeading(stream.text(), number, branch.follows, number == 1);
+        for (const OutlineMessage& shown : branch.messages) WriteMessage(shown, true, format, stream, placeImage);
+    }
+    format.end(stream.text());
+    stream.flush();
+}
+
+}  // namespace pd

@@ -1,0 +1,94 @@
+#include "exporter/staged_file.h"
+
+#include "base/failure.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace pd {
+
+namespace {
+
+QString Reason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+}  // namespace
+
+StagedFile::StagedFile(const QString& folder) : folder_(folder) {
+    // A name of this process that no other file has: made with O_EXCL, and
+    // counted on past one that is taken. The mode is an ordinary file's,
+    // under the user's umask.
+    static std::atomic<unsigned> counter{0};
+    const QByteArray prefix = QFile::encodeName(folder) + "/.parleydeck-" + QByteArray::number(getpid()) + '-';
+    for (int attempt = 0;; ++attempt) {
+        tempPath_ = prefix + QByteArray::number(counter++) + ".tmp";
+        fd_ = open(tempPath_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) return;
+        if (errno != EEXIST || attempt == 100)
+            fail(QStringLiteral("cannot write in the folder \"%1\": %2").arg(folder), errno);
+    }
+}
+
+StagedFile::~StagedFile() {
+    if (fd_ >= 0) {
+        close(fd_);
+        unlink(tempPath_.constData());
+    }
+}
+
+void StagedFile::fail(const QString& what, int err) const { throw Failure(what.arg(Reason(err))); }
+
+void StagedFile::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(QStringLiteral("cannot write in the folder \"%1\": %2").arg(folder_), errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void StagedFile::commit(const QString& finalPath, bool replace) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) {
+        const int err = errno;
+        unlink(tempPath_.constData());
+        fail(QStringLiteral("cannot write \"%1\": %2").arg(finalPath), err);
+    }
+    const QByteArray target = QFile::encodeName(finalPath);
+    int result = 0;
+    if (replace) {
+        result = rename(tempPath_.constData(), target.constData());
+    } else {
+        result = renameat2(AT_FDCWD, tempPath_.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+        if (result != 0 && errno == EINVAL) {
+            // A file system without the no-replace rename: check, then rename.
+            struct stat st;
+            if (lstat(target.constData(), &st) == 0) {
+                errno = EEXIST;
+            } else {
+                result = rename(tempPath_.constData(), target.constData());
+            }
+        }
+    }
+    if (result != 0) {
+        const int err = errno;
+        unlink(tempPath_.constData());
+        if (err == EEXIST)
+            throw Failure(
+                QStringLiteral("\"%1\" already exists; nothing was replaced (--force replaces it)").arg(finalPath));
+        fail(QStringLiteral("cannot write \"%1\": %2").arg(finalPath), err);
+    }
+}
+
+}  // namespace pd

@@ -1,0 +1,88 @@
+#include "input/zip_member_files.h"
+
+#include "input/zip_member_reader.h"
+
+#include <QFile>
+
+#include <zip.h>
+
+#include <array>
+
+namespace pd {
+
+namespace {
+
+bool IsAlphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string_view BaseOf(std::string_view name) {
+    const std::size_t slash = name.find_last_of('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+void ZipMemberFiles::ZipCloser::operator()(zip* handle) const { zip_discard(handle); }
+
+ZipMemberFiles::ZipMemberFiles(ZipMemberFiles&&) noexcept = default;
+ZipMemberFiles& ZipMemberFiles::operator=(ZipMemberFiles&&) noexcept = default;
+ZipMemberFiles::~ZipMemberFiles() = default;
+
+std::optional<ZipMemberFiles> ZipMemberFiles::open(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential()) return std::nullopt;
+    const QByteArray head = file.read(4);
+    if (!StartsLikeZip(std::string_view(head.constData(), static_cast<std::size_t>(head.size())))) return std::nullopt;
+    file.close();
+    int error = 0;
+    zip_t* handle = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!handle) return std::nullopt;
+    ZipMemberFiles files;
+    files.zip_.reset(handle);
+    const zip_int64_t count = zip_get_num_entries(handle, 0);
+    files.names_.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(handle, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (name && *name && std::string_view(name).back() != '/') files.names_[static_cast<std::size_t>(i)] = name;
+    }
+    return files;
+}
+
+std::optional<std::uint64_t> ZipMemberFiles::findById(std::string_view id) const {
+    if (id.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        const std::string_view base = BaseOf(names_[i]);
+        if (!base.starts_with(id)) continue;
+        if (base.size() == id.size() || !IsAlphanumeric(base[id.size()])) return i;
+    }
+    return std::nullopt;
+}
+
+std::string ZipMemberFiles::baseName(std::uint64_t index) const {
+    return index < names_.size() ? std::string(BaseOf(names_[index])) : std::string();
+}
+
+bool ZipMemberFiles::copy(std::uint64_t index, const std::function<void(std::string_view)>& sink,
+                          QString& error) const {
+    zip_file_t* file = zip_fopen_index(zip_.get(), index, 0);
+    if (!file) {
+        error = QString::fromUtf8(zip_error_strerror(zip_get_error(zip_.get())));
+        return false;
+    }
+    // Closed on every way out, also when the sink throws.
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+    std::array<char, 64 * 1024> piece;
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, piece.data(), piece.size());
+        if (n < 0) {
+            error = QString::fromUtf8(zip_error_strerror(zip_file_get_error(file)));
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        sink(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+    }
+    return ok;
+}
+
+}  // namespace pd

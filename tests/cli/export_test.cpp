@@ -1,0 +1,189 @@
+// parleydeck-cli export, run as a program on small exports made here: the
+// files it writes into DIR, the images of an archive, what it refuses.
+
+#include "cli_run.h"
+#include "zip_builder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pd::test {
+namespace {
+
+// Pieces joined with append: GCC 12 warns falsely on long chains of "+".
+std::string Join(std::initializer_list<std::string_view> pieces) {
+    std::string out;
+    for (const std::string_view piece : pieces) out.append(piece);
+    return out;
+}
+
+// A conversation of one user message with `content`, created 2024-03-05 12:00 UTC.
+std::string Conversation(std::string_view title, std::string_view content) {
+    return Join(
+        {R"j({"title":")j", title,
+         R"j(","create_time":1709640000,"current_node":"m","mapping":{"m":{"message":{"author":{"role":"user"},"content":)j",
+         content, "}}}}"});
+}
+
+std::string Text(std::string_view text) { return Join({R"j({"content_type":"text","parts":[")j", text, "\"]}"}); }
+
+std::string Image(std::string_view pointer) {
+    return Join(
+        {R"j({"content_type":"multimodal_text","parts":[{"content_type":"image_asset_pointer","asset_pointer":")j",
+         pointer, R"j(","width":2,"height":1},"see"]})j"});
+}
+
+ZipEntry Member(std::string name, std::string data) {
+    ZipEntry e;
+    e.name = std::move(name);
+    e.data = std::move(data);
+    return e;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file under `dir`, relative to it, sorted.
+QStringList FilesUnder(const QString& dir) {
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) files.append(QDir(dir).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+class Export : public ::testing::Test {
+protected:
+    QString write(const QString& name, const std::string& bytes) {
+        const QString path = tmp_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+    QString out() const { return tmp_.filePath(QStringLiteral("out")); }
+
+    QTemporaryDir tmp_;
+};
+
+TEST_F(Export, TitlesThatClimbOrRepeatNameFilesInsideDir) {
+    const QString file = write(QStringLiteral("e.json"),
+                               Join({"[", Conversation("../../x", Text("a")), ",", Conversation("Same", Text("b")), ",",
+                                     Conversation("Same", Text("c")), "]"}));
+    const CliRun run = RunCli({QStringLiteral("export"), file, out()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.isEmpty());  // not a terminal: no progress
+    EXPECT_EQ(FilesUnder(out()),
+              QStringList({QStringLiteral("2024-03-05 Same (2).md"), QStringLiteral("2024-03-05 Same.md"),
+                           QStringLiteral("2024-03-05 _.._x.md"), QStringLiteral("index.md")}));
+    EXPECT_TRUE(ReadAll(out() + QStringLiteral("/2024-03-05 Same (2).md")).endsWith("\nc\n"));
+    EXPECT_EQ(FilesUnder(tmp_.path()).size(), 5);  // nothing beside DIR but the export
+}
+
+TEST_F(Export, RefusesToReplaceFilesUnlessForced) {
+    const QString file = write(QStringLiteral("e.json"), Join({"[", Conversation("T", Text("new")), "]"}));
+    QDir().mkpath(out());
+    write(QStringLiteral("out/index.md"), "mine");
+    const CliRun refused = RunCli({QStringLiteral("export"), file, out()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("already holds \"index.md\"")) << refused.err.toStdString();
+    EXPECT_EQ(FilesUnder(out()), QStringList({QStringLiteral("index.md")}));  // nothing written, no temporary left
+    EXPECT_EQ(ReadAll(out() + QStringLiteral("/index.md")), "mine");
+
+    const CliRun forced = RunCli({QStringLiteral("export"), QStringLiteral("--force"), file, out()});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_TRUE(ReadAll(out() + QStringLiteral("/index.md")).startsWith("# Conversations"));
+    EXPECT_EQ(FilesUnder(out()).size(), 2);
+}
+
+// A path below a regular file cannot be made, for root too.
+TEST_F(Export, UnwritableDirIsReported) {
+    const QString file = write(QStringLiteral("e.json"), Join({"[", Conversation("T", Text("a")), "]"}));
+    const CliRun run = RunCli({QStringLiteral("export"), file, file + QStringLiteral("/sub")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("cannot make the folder \"")) << run.err.toStdString();
+}
+
+TEST_F(Export, IndexToStandardOutput) {
+    const QString file = write(QStringLiteral("e.json"), Join({"[1,", Conversation("T", Text("hello")), "]"}));
+    const CliRun run =
+        RunCli({QStringLiteral("export"), QStringLiteral("--index"), QStringLiteral("1"), file, QStringLiteral("-")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out,
+              "---\ntitle: \"T\"\nid: \"\"\ncreated: 2024-03-05T12:00:00Z\nupdated: null\n---\n\n# T\n\n"
+              "## 1. user\n\nhello\n");
+    const CliRun notObject = RunCli({QStringLiteral("export"), QStringLiteral("--index=0"), file, QStringLiteral("-")});
+    EXPECT_EQ(notObject.exitCode, 1);
+    EXPECT_EQ(notObject.err, "会話オブジェクト取得失敗\n");
+    const CliRun outside = RunCli({QStringLiteral("export"), QStringLiteral("--index=2"), file, QStringLiteral("-")});
+    EXPECT_EQ(outside.err, "会話インデックス範囲外です\n");
+}
+
+TEST_F(Export, ImagesOfAnArchiveAreCopiedAndLinked) {
+    const std::string json = Join({"[", Conversation("Top", Image("file-service://file-ABC")), ",",
+                                   Conversation("Deep", Image("sediment://file_00ab")), ",",
+                                   Conversation("Gone", Image("file-service://file-NONE")), ",",
+                                   Conversation("Climb", Image("file-service://file-UP")), ",",
+                                   Conversation("Twin", Image("file-service://file-abc")), "]"});
+    const ZipEntry exportMember = Member("conversations.json", json);
+    const ZipEntry top = Member("file-ABC-cat.png", "top image");
+    const ZipEntry longer = Member("file-ABCD-other.png", "another id");
+    const ZipEntry deep = Member("generated/file_00ab-x.png", "deep image");
+    const ZipEntry climbing = Member("../../file-UP.png", "climbing");
+    const ZipEntry sameBase = Member("elsewhere/file-abc-cat.png", "same name but for letter case");
+    const QString file =
+        write(QStringLiteral("e.zip"), BuildZip({exportMember, longer, top, deep, climbing, sameBase}));
+    const CliRun run = RunCli({QStringLiteral("export"), file, out()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(FilesUnder(out()),
+              QStringList({QStringLiteral("2024-03-05 Climb.md"), QStringLiteral("2024-03-05 Deep.md"),
+                           QStringLiteral("2024-03-05 Gone.md"), QStringLiteral("2024-03-05 Top.md"),
+                           QStringLiteral("2024-03-05 Twin.md"), QStringLiteral("assets/file-ABC-cat.png"),
+                           QStringLiteral("assets/file-UP.png"), QStringLiteral("assets/file-abc-cat (2).png"),
+                           QStringLiteral("assets/file_00ab-x.png"), QStringLiteral("index.md")}));
+    EXPECT_EQ(ReadAll(out() + QStringLiteral("/assets/file-ABC-cat.png")), "top image");
+    EXPECT_EQ(ReadAll(out() + QStringLiteral("/assets/file_00ab-x.png")), "deep image");
+    EXPECT_EQ(ReadAll(out() + QStringLiteral("/assets/file-UP.png")), "climbing");
+    EXPECT_TRUE(
+        ReadAll(out() + QStringLiteral("/2024-03-05 Top.md")).contains("\n![image](<assets/file-ABC-cat.png>)\n"));
+    EXPECT_TRUE(ReadAll(out() + QStringLiteral("/2024-03-05 Gone.md"))
+                    .contains("*\\(image not in the export\\: file\\-service\\:\\/\\/file\\-NONE\\)*"));
+    EXPECT_EQ(ReadAll(out() + QStringLiteral("/assets/file-abc-cat (2).png")), "same name but for letter case");
+    EXPECT_EQ(FilesUnder(tmp_.path()).size(), 11);  // nothing written above DIR
+}
+
+TEST_F(Export, UsageErrors) {
+    const QByteArray usage = RunCli({QStringLiteral("--help")}).out;
+    const QString file = QStringLiteral("sample-small.json");
+    const QStringList cases[] = {
+        {QStringLiteral("export"), file},
+        {QStringLiteral("export"), file, QStringLiteral("-")},
+        {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("pdf"), file, QStringLiteral("d")},
+        {QStringLiteral("export"), QStringLiteral("--branches=some"), file, QStringLiteral("d")},
+        {QStringLiteral("export"), QStringLiteral("--index"), QStringLiteral("x"), file, QStringLiteral("d")},
+        {QStringLiteral("export"), QStringLiteral("--force=1"), file, QStringLiteral("d")},
+        {QStringLiteral("export"), QStringLiteral("--colour"), file, QStringLiteral("d")},
+        {QStringLiteral("list"), QStringLiteral("--force"), file},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, usage);
+    }
+}
+
+}  // namespace
+}  // namespace pd::test

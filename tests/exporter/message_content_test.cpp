@@ -1,0 +1,89 @@
+// What each content kind shows, as Markdown blocks.
+
+#include "exporter/message_content.h"
+#include "exporter/markdown_format.h"
+#include "json_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pd {
+namespace {
+
+struct KindCase {
+    const char* name;
+    const char* message;   // a message object
+    const char* markdown;  // its blocks as MarkdownFormat writes them; "" for nothing to show
+};
+
+std::string BlocksAsMarkdown(JsonValue message) {
+    MarkdownFormat format;
+    std::string out;
+    for (const ContentBlock& block : MessageContent(message)) format.block(out, block, std::nullopt);
+    return out;
+}
+
+class ContentKind : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(ContentKind, ShowsWhatItHolds) {
+    const auto doc = test::Parse(GetParam().message);
+    EXPECT_EQ(BlocksAsMarkdown(doc->root()), GetParam().markdown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ContentKind,
+    ::testing::Values(
+        KindCase{"text", R"j({"content":{"content_type":"text","parts":["a\r\nb","**c**"]}})j", "\na\nb\n\n**c**\n"},
+        KindCase{"text_blank_parts", R"j({"content":{"content_type":"text","parts":["", " \n\t"]}})j", ""},
+        KindCase{"multimodal_text",
+                 R"j({"content":{"content_type":"multimodal_text","parts":[
+                    {"content_type":"image_asset_pointer","asset_pointer":"file-service://file-ABC","width":4},
+                    "What is this?",
+                    {"content_type":"audio_transcription","text":"spoken"},
+                    {"content_type":"mystery"}]}})j",
+                 "\n*\\(image not in the export\\: file\\-service\\:\\/\\/file\\-ABC\\)*\n"
+                 "\nWhat is this?\n\nspoken\n"
+                 "\n*\\(a part of kind \\\"mystery\\\" with nothing to show\\)*\n"},
+        KindCase{"code_with_language", R"j({"content":{"content_type":"code","language":"python","text":"print(1)"}})j",
+                 "\n```python\nprint(1)\n```\n"},
+        KindCase{"code_unknown_language_and_backticks",
+                 R"j({"content":{"content_type":"code","language":"unknown","text":"a ```` b\n"}})j",
+                 "\n`````\na ```` b\n`````\n"},
+        KindCase{"code_language_that_would_break_the_fence",
+                 R"j({"content":{"content_type":"code","language":"py`\n<x>","text":"1"}})j", "\n```pyx\n1\n```\n"},
+        KindCase{"execution_output", R"j({"content":{"content_type":"execution_output","text":"0.5\n"}})j",
+                 "\n```\n0.5\n```\n"},
+        KindCase{
+            "tether_quote",
+            R"j({"content":{"content_type":"tether_quote","title":"A [b]","url":"https://e.com/a b","text":"quoted"}})j",
+            "\n**A \\[b\\]**\n\n[https\\:\\/\\/e\\.com\\/a b](<https://e.com/a%20b>)\n\nquoted\n"},
+        KindCase{"tether_browsing_display",
+                 R"j({"content":{"content_type":"tether_browsing_display","result":"[0] Page (e.com)"}})j",
+                 "\n[0] Page (e.com)\n"},
+        KindCase{
+            "thoughts",
+            R"j({"content":{"content_type":"thoughts","thoughts":[{"summary":"S1","content":"C1"},{"summary":"S2","content":"C2"}]}})j",
+            "\n**S1**\n\nC1\n\n**S2**\n\nC2\n"},
+        KindCase{"reasoning_recap", R"j({"content":{"content_type":"reasoning_recap","content":"Thought for 5 s"}})j",
+                 "\n**Thought for 5 s**\n"},
+        KindCase{"user_editable_context",
+                 R"j({"content":{"content_type":"user_editable_context","user_profile":"P","user_instructions":"I"}})j",
+                 "\nP\n\nI\n"},
+        KindCase{"other_kind_with_strings",
+                 R"j({"content":{"content_type":"system_error","name":"E","text":"boom","n":1}})j", "\nE\n\nboom\n"},
+        KindCase{"other_kind_without_strings", R"j({"content":{"content_type":"app_pairing","n":1}})j",
+                 "\n*\\(a message of kind \\\"app\\_pairing\\\" with nothing to show\\)*\n"},
+        KindCase{"no_content", R"j({"author":{"role":"user"}})j", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(HiddenMessage, IsToldByItsMetadata) {
+    EXPECT_TRUE(
+        IsHiddenMessage(test::Parse(R"j({"metadata":{"is_visually_hidden_from_conversation":true}})j")->root()));
+    EXPECT_FALSE(
+        IsHiddenMessage(test::Parse(R"j({"metadata":{"is_visually_hidden_from_conversation":"true"}})j")->root()));
+    EXPECT_FALSE(IsHiddenMessage(test::Parse(R"j({"metadata":{}})j")->root()));
+}
+
+}  // namespace
+}  // namespace pd
