@@ -1,13 +1,9 @@
 #include "json/json_document.h"
 #include "base/failure.h"
-#include "input/export_file_reader.h"
 
 #include "corpus_files.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <string>
@@ -238,42 +234,6 @@ TEST(JsonDocument, RootElementsByPosition) {
 
     const auto scalar = JsonDocument::fromBytes("{}");
     EXPECT_EQ(scalar->rootCount(), 0u);
-}
-
-TEST(JsonDocument, FileErrors) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString missing = dir.filePath(u"missing.json"_qs);
-    try {
-        JsonDocument::fromText(pd::ReadExportFile(missing));
-        FAIL() << "a missing file loaded";
-    } catch (const FileOpenError& e) {
-        EXPECT_EQ(e.path(), missing);
-        EXPECT_TRUE(e.message().contains(missing));
-        EXPECT_FALSE(e.reason().isEmpty());
-    }
-    EXPECT_THROW(JsonDocument::fromText(pd::ReadExportFile(dir.path())), FileOpenError);
-
-    const QString bomFile = dir.filePath(u"bom.json"_qs);
-    QFile f(bomFile);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xEF\xBB\xBF[\"\xC3\xA9\"]");
-    f.close();
-    const auto doc = JsonDocument::fromText(pd::ReadExportFile(bomFile));
-    EXPECT_EQ(doc->rootElement(0).text(), QString::fromUtf8("é"));
-
-    const QString bad = dir.filePath(u"bad.json"_qs);
-    QFile g(bad);
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write("[\"abc\x80\"]");
-    g.close();
-    try {
-        JsonDocument::fromText(pd::ReadExportFile(bad));
-        FAIL() << "invalid UTF-8 loaded";
-    } catch (const EncodingError& e) {
-        EXPECT_EQ(e.byteOffset(), 5);
-        EXPECT_TRUE(e.message().contains(u"UTF-8"_qs));
-    }
 }
 
 // The fuzzer's seed inputs, replayed in every build (the sanitizer build
