@@ -237,15 +237,27 @@ TEST(JsonDocument, RootElementsByPosition) {
 }
 
 // The fuzzer's seed inputs, replayed in every build (the sanitizer build
-// among them): each either parses or fails with one of the reader's errors.
+// among them). Each is named by what reading it gives: parses-*, and
+// root-not-array-* (JSON, but no list), parse-error-*, not-utf8-*; anything
+// else the fuzzer kept must parse or fail with one of the reader's errors.
 TEST(JsonDocument, FuzzCorpusReplays) {
     const std::vector<test::CorpusFile> files = test::ReadCorpus(QStringLiteral(PARLEYDECK_FUZZ_CORPUS));
     ASSERT_FALSE(files.empty());
     for (const auto& [name, bytes] : files) {
         const Outcome outcome = Parse(bytes.toStdString());
-        if (name.startsWith(u"depth-513") || name.startsWith(u"trailing-comma") || name.startsWith(u"bad-escape")) {
+        if (name.startsWith(u"parses-")) {
+            EXPECT_EQ(outcome, Outcome::Parses) << name.toStdString();
+            if (outcome == Outcome::Parses) {
+                EXPECT_TRUE(JsonDocument::fromBytes(bytes.toStdString())->root().isArray()) << name.toStdString();
+            }
+        } else if (name.startsWith(u"root-not-array-")) {
+            EXPECT_EQ(outcome, Outcome::Parses) << name.toStdString();
+            if (outcome == Outcome::Parses) {
+                EXPECT_FALSE(JsonDocument::fromBytes(bytes.toStdString())->root().isArray()) << name.toStdString();
+            }
+        } else if (name.startsWith(u"parse-error-")) {
             EXPECT_EQ(outcome, Outcome::ParseError) << name.toStdString();
-        } else if (name.startsWith(u"overlong")) {
+        } else if (name.startsWith(u"not-utf8-")) {
             EXPECT_EQ(outcome, Outcome::EncodingError) << name.toStdString();
         }
     }
