@@ -1,6 +1,7 @@
 #include "app/startup_config.h"
 
 #include "base/failure.h"
+#include "table_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ struct ConfigCase {
     std::optional<qint64> invalidUtf8At = std::nullopt;  // the error's byte offset, when one is expected
 };
 
-void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+using pd::test::PrintTo;
 
 class StartHiddenRules : public testing::TestWithParam<ConfigCase> {};
 
@@ -94,8 +95,7 @@ const ConfigCase kCases[] = {
     {"TruncatedSequenceAtEnd", "[UI]\nStartHidden=1\n\xE3\x81", false, 19},
 };
 
-INSTANTIATE_TEST_SUITE_P(ConfigIni, StartHiddenRules, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ConfigCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(ConfigIni, StartHiddenRules, testing::ValuesIn(kCases), pd::test::CaseName());
 
 // Reading from disk: what happens around the bytes.
 class StartHiddenFile : public testing::Test {

@@ -7,6 +7,7 @@
 // fuzz/corpus/zip come from there.
 
 #include "cli_run.h"
+#include "table_rows.h"
 #include "zip_builder.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ struct ArchiveCase {
     std::function<void(std::string&)> damage;  // applied to the finished archive
 };
 
-void PrintTo(const ArchiveCase& row, std::ostream* os) { *os << row.name; }
+using test::PrintTo;
 
 ZipEntry Member(std::string name, const char* fixture, std::uint16_t method = 8) {
     ZipEntry e;
@@ -248,8 +249,7 @@ TEST_P(ArchiveTest, PrintsWhatTheBareExportPrintsOrSaysWhatIsWrong) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, ArchiveTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<ArchiveCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Archives, ArchiveTest, ::testing::ValuesIn(Cases()), test::CaseName());
 
 }  // namespace
 }  // namespace pd::test

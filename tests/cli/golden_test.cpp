@@ -5,6 +5,7 @@
 
 #include "cli_run.h"
 #include "line_diff.h"
+#include "table_rows.h"
 
 #include <QFile>
 
@@ -21,7 +22,7 @@ struct GoldenCase {
     std::vector<QStringList> runs;
 };
 
-void PrintTo(const GoldenCase& row, std::ostream* os) { *os << row.name; }
+using test::PrintTo;
 
 // `command FILE INDEX` for every INDEX of [first, last].
 std::vector<QStringList> EachIndex(const QString& command, const QString& file, int first, int last) {
@@ -143,14 +144,7 @@ const GoldenCase kGoldenCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, GoldenTest, ::testing::ValuesIn(kGoldenCases),
-                         [](const ::testing::TestParamInfo<GoldenCase>& row) {
-                             std::string name = row.param.name;
-                             for (char& c : name) {
-                                 if (c == '.' || c == '-') c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, GoldenTest, ::testing::ValuesIn(kGoldenCases), CaseName());
 
 }  // namespace
 }  // namespace pd::test

@@ -1,6 +1,7 @@
 #include "search/folded_search_text.h"
 
 #include "search_reference.h"
+#include "table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ struct FoldCase {
     std::string conversation;
 };
 
-void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.name; }
+using test::PrintTo;
 
 std::string Message(std::string_view role, std::string_view parts) {
     return R"({"message":{"author":{"role":)" + std::string(role) + R"(},"content":{"content_type":"text","parts":)" +
@@ -80,8 +81,7 @@ TEST_P(FoldedSearchTextCase, IsTheUpperCasedSearchText) {
     EXPECT_EQ(FoldedIndexText(conversation), UpperCasedUnits(BuildSearchText(conversation)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FoldedSearchTextCase, testing::ValuesIn(FoldCases()),
-                         [](const testing::TestParamInfo<FoldCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, FoldedSearchTextCase, testing::ValuesIn(FoldCases()), test::CaseName());
 
 // Every unit of the plane, once written raw (surrogates excepted) and once
 // as an escape, so each goes through the case table on both paths.

@@ -1,6 +1,7 @@
 #include "search/search_index.h"
 
 #include "search_reference.h"
+#include "table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ std::vector<SearchCase> SearchCases() {
     };
 }
 
-void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+using test::PrintTo;
 
 class SearchEdgeCase : public testing::TestWithParam<SearchCase> {};
 
@@ -152,8 +153,7 @@ TEST_P(SearchEdgeCase, IndexAndReferenceGiveTheExpectedHits) {
     EXPECT_EQ(roots, c.roots) << "reference";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SearchEdgeCase, testing::ValuesIn(SearchCases()),
-                         [](const testing::TestParamInfo<SearchCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, SearchEdgeCase, testing::ValuesIn(SearchCases()), test::CaseName());
 
 TEST(SearchIndex, EmptyIndexFindsNothing) {
     const SearchIndex index;

@@ -1,6 +1,7 @@
 #include "search_text.h"
 
 #include "search_reference.h"
+#include "table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ struct TextCase {
     std::u16string expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+using test::PrintTo;
 
 const TextCase kTextCases[] = {
     {"NoTitleNoMapping", R"({})", u""},
@@ -67,8 +68,7 @@ TEST_P(BuildSearchTextCase, GivesTheExpectedText) {
     EXPECT_EQ(BuildSearchText(doc->rootElement(0)), test::Q(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BuildSearchTextCase, testing::ValuesIn(kTextCases),
-                         [](const testing::TestParamInfo<TextCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, BuildSearchTextCase, testing::ValuesIn(kTextCases), test::CaseName());
 
 TEST(BuildSearchText, NoneAndNonObjectsGiveEmptyText) {
     const auto doc = test::Parse(R"(["title",1,[{"title":"x"}]])");

@@ -2,7 +2,9 @@
 
 #include "base/failure.h"
 
-#include "test_support.h"
+#include "json_helpers.h"
+#include "qstring_printer.h"
+#include "table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +71,7 @@ struct TranscriptCase {
     std::optional<QString> failure;
 };
 
-void PrintTo(const TranscriptCase& row, std::ostream* os) { *os << row.name; }
+using test::PrintTo;
 
 class BuildConversationViewTest : public ::testing::TestWithParam<TranscriptCase> {
 protected:

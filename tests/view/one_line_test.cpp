@@ -1,6 +1,6 @@
 #include "view/one_line.h"
 
-#include "test_support.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "view/transcript_hits.h"
 
-#include "test_support.h"
+#include "json_helpers.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

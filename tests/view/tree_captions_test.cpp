@@ -3,7 +3,8 @@
 #include "view/node_details.h"
 #include "view/pane_lines.h"
 
-#include "test_support.h"
+#include "json_helpers.h"
+#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 

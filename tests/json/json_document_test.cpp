@@ -1,13 +1,9 @@
 #include "json/json_document.h"
 #include "base/failure.h"
-#include "input/export_file_reader.h"
 
 #include "corpus_files.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <string>
@@ -240,52 +236,28 @@ TEST(JsonDocument, RootElementsByPosition) {
     EXPECT_EQ(scalar->rootCount(), 0u);
 }
 
-TEST(JsonDocument, FileErrors) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString missing = dir.filePath(u"missing.json"_qs);
-    try {
-        JsonDocument::fromText(pd::ReadExportFile(missing));
-        FAIL() << "a missing file loaded";
-    } catch (const FileOpenError& e) {
-        EXPECT_EQ(e.path(), missing);
-        EXPECT_TRUE(e.message().contains(missing));
-        EXPECT_FALSE(e.reason().isEmpty());
-    }
-    EXPECT_THROW(JsonDocument::fromText(pd::ReadExportFile(dir.path())), FileOpenError);
-
-    const QString bomFile = dir.filePath(u"bom.json"_qs);
-    QFile f(bomFile);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xEF\xBB\xBF[\"\xC3\xA9\"]");
-    f.close();
-    const auto doc = JsonDocument::fromText(pd::ReadExportFile(bomFile));
-    EXPECT_EQ(doc->rootElement(0).text(), QString::fromUtf8("é"));
-
-    const QString bad = dir.filePath(u"bad.json"_qs);
-    QFile g(bad);
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write("[\"abc\x80\"]");
-    g.close();
-    try {
-        JsonDocument::fromText(pd::ReadExportFile(bad));
-        FAIL() << "invalid UTF-8 loaded";
-    } catch (const EncodingError& e) {
-        EXPECT_EQ(e.byteOffset(), 5);
-        EXPECT_TRUE(e.message().contains(u"UTF-8"_qs));
-    }
-}
-
 // The fuzzer's seed inputs, replayed in every build (the sanitizer build
-// among them): each either parses or fails with one of the reader's errors.
+// among them). Each is named by what reading it gives: parses-*, and
+// root-not-array-* (JSON, but no list), parse-error-*, not-utf8-*; anything
+// else the fuzzer kept must parse or fail with one of the reader's errors.
 TEST(JsonDocument, FuzzCorpusReplays) {
     const std::vector<test::CorpusFile> files = test::ReadCorpus(QStringLiteral(PARLEYDECK_FUZZ_CORPUS));
     ASSERT_FALSE(files.empty());
     for (const auto& [name, bytes] : files) {
         const Outcome outcome = Parse(bytes.toStdString());
-        if (name.startsWith(u"depth-513") || name.startsWith(u"trailing-comma") || name.startsWith(u"bad-escape")) {
+        if (name.startsWith(u"parses-")) {
+            EXPECT_EQ(outcome, Outcome::Parses) << name.toStdString();
+            if (outcome == Outcome::Parses) {
+                EXPECT_TRUE(JsonDocument::fromBytes(bytes.toStdString())->root().isArray()) << name.toStdString();
+            }
+        } else if (name.startsWith(u"root-not-array-")) {
+            EXPECT_EQ(outcome, Outcome::Parses) << name.toStdString();
+            if (outcome == Outcome::Parses) {
+                EXPECT_FALSE(JsonDocument::fromBytes(bytes.toStdString())->root().isArray()) << name.toStdString();
+            }
+        } else if (name.startsWith(u"parse-error-")) {
             EXPECT_EQ(outcome, Outcome::ParseError) << name.toStdString();
-        } else if (name.startsWith(u"overlong")) {
+        } else if (name.startsWith(u"not-utf8-")) {
             EXPECT_EQ(outcome, Outcome::EncodingError) << name.toStdString();
         }
     }

@@ -1,6 +1,8 @@
 #include "records/message_text.h"
 
-#include "test_support.h"
+#include "json_helpers.h"
+#include "qstring_printer.h"
+#include "table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@ struct MessageCase {
     QString expected;
 };
 
-void PrintTo(const MessageCase& row, std::ostream* os) { *os << row.name; }
+using test::PrintTo;
 
 class ExtractMessageTextTest : public ::testing::TestWithParam<MessageCase> {};
 

@@ -1,6 +1,8 @@
 #include "records/conversation_data.h"
 
-#include "test_support.h"
+#include "json_helpers.h"
+#include "qstring_printer.h"
+#include "table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,7 @@ struct RecordCase {
     QString entry;
 };
 
-void PrintTo(const RecordCase& row, std::ostream* os) { *os << row.name; }
+using test::PrintTo;
 
 class ConversationRecordTest : public ::testing::TestWithParam<RecordCase> {};
 

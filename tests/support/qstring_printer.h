@@ -1,16 +1,8 @@
 #pragma once
 
-#include "json_helpers.h"
-
 #include <QString>
-#include <QStringList>
 
-#include <memory>
 #include <ostream>
-#include <string>
-#include <string_view>
-
-#include <gtest/gtest.h>
 
 // Line breaks and other controls shown escaped, so that a failure message
 // tells "a\r\nb" from "a\nb".
@@ -30,15 +22,3 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     }
     *os << '"';
 }
-
-namespace pd::test {
-
-// Names a parameterised case after the `name` member of its row.
-struct CaseName {
-    template <class Row>
-    std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
-        return row.param.name;
-    }
-};
-
-}  // namespace pd::test

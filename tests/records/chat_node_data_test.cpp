@@ -1,6 +1,8 @@
 #include "records/chat_node_data.h"
 
-#include "test_support.h"
+#include "json_helpers.h"
+#include "qstring_printer.h"
+#include "table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@ struct NodeCase {
     TChatNodeData expected;
 };
 
-void PrintTo(const NodeCase& row, std::ostream* os) { *os << row.name; }
+using test::PrintTo;
 
 class CreateNodeDataTest : public ::testing::TestWithParam<NodeCase> {};
 

@@ -1,0 +1,53 @@
+// Reading an export from a path: a file missing or a folder refused with the
+// path named, a BOM skipped, and bytes that are not UTF-8 told with their offset.
+#include "input/export_file_reader.h"
+
+#include "base/failure.h"
+#include "json/json_document.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace pd {
+namespace {
+
+TEST(ExportFileReader, FileErrors) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath(u"missing.json"_qs);
+    try {
+        JsonDocument::fromText(pd::ReadExportFile(missing));
+        FAIL() << "a missing file loaded";
+    } catch (const FileOpenError& e) {
+        EXPECT_EQ(e.path(), missing);
+        EXPECT_TRUE(e.message().contains(missing));
+        EXPECT_FALSE(e.reason().isEmpty());
+    }
+    EXPECT_THROW(JsonDocument::fromText(pd::ReadExportFile(dir.path())), FileOpenError);
+
+    const QString bomFile = dir.filePath(u"bom.json"_qs);
+    QFile f(bomFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF[\"\xC3\xA9\"]");
+    f.close();
+    const auto doc = JsonDocument::fromText(pd::ReadExportFile(bomFile));
+    EXPECT_EQ(doc->rootElement(0).text(), QString::fromUtf8("é"));
+
+    const QString bad = dir.filePath(u"bad.json"_qs);
+    QFile g(bad);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("[\"abc\x80\"]");
+    g.close();
+    try {
+        JsonDocument::fromText(pd::ReadExportFile(bad));
+        FAIL() << "invalid UTF-8 loaded";
+    } catch (const EncodingError& e) {
+        EXPECT_EQ(e.byteOffset(), 5);
+        EXPECT_TRUE(e.message().contains(u"UTF-8"_qs));
+    }
+}
+
+}  // namespace
+}  // namespace pd
