@@ -1,5 +1,6 @@
 #include "exporter/staged_file.h"
 
+#include "base/errno_text.h"
 #include "base/failure.h"
 
 #include <QFile>
@@ -12,15 +13,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace pd {
-
-namespace {
-
-QString Reason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
-}  // namespace
 
 StagedFile::StagedFile(const QString& folder) : folder_(folder) {
     // A name of this process that no other file has: made with O_EXCL, and
@@ -44,7 +38,7 @@ StagedFile::~StagedFile() {
     }
 }
 
-void StagedFile::fail(const QString& what, int err) const { throw Failure(what.arg(Reason(err))); }
+void StagedFile::fail(const QString& what, int err) const { throw Failure(what.arg(ErrnoText(err))); }
 
 void StagedFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
