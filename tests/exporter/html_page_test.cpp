@@ -6,6 +6,8 @@
 #include "exporter/page_writer.h"
 #include "json_helpers.h"
 
+#include "table_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
             "image_part",
             R"j({"content_type":"multimodal_text","parts":[{"content_type":"image_asset_pointer","asset_pointer":"x","width":640,"height":"480\"><script>"}]})j",
             {"<img src=\"assets/a%20b%231.png\" alt=\"image\" width=\"640\">"}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test::CaseName());
 
 TEST(HtmlPage, IsSelfContainedWithLightAndDarkStyle) {
     const std::string page = HtmlPage(WithContent(R"j({"content_type":"text","parts":["hi"]})j"));

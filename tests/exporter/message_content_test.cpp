@@ -4,6 +4,8 @@
 #include "exporter/markdown_format.h"
 #include "json_helpers.h"
 
+#include "table_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"other_kind_without_strings", R"j({"content":{"content_type":"app_pairing","n":1}})j",
                  "\n*\\(a message of kind \\\"app\\_pairing\\\" with nothing to show\\)*\n"},
         KindCase{"no_content", R"j({"author":{"role":"user"}})j", ""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test::CaseName());
 
 TEST(HiddenMessage, IsToldByItsMetadata) {
     EXPECT_TRUE(

@@ -3,6 +3,8 @@
 #include "exporter/page_outline.h"
 #include "json_helpers.h"
 
+#include "table_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutlineCase{
             "current_node_not_in_the_mapping", Node("a", "") + "," + Node("b", "a"), "zz", {}, {{"a", "b"}}, {0}},
         OutlineCase{"duplicate_name_counts_once", Node("a", "") + "," + Node("a", ""), "a", {"a"}, {}, {}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace pd
