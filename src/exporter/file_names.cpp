@@ -25,6 +25,12 @@ bool IsForbidden(char16_t c) {
 
 bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
+// Marks that reorder the text around them: in a file name they can make
+// "evil\u202Efdp.md" show as "evildm.pdf".
+bool IsDirectionControl(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 qsizetype Utf8Bytes(char16_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : 3; }
 
 QString TrimSpacesAndDots(const QString& s) {
@@ -47,7 +53,7 @@ QString PortableName(QStringView text) {
             out.append(text[++i]);
         } else if (QChar::isSurrogate(c)) {
             out.append(QChar(0xFFFD));
-        } else if (IsControl(c)) {
+        } else if (IsControl(c) || IsDirectionControl(c)) {
             out.append(u' ');
         } else if (IsForbidden(c)) {
             out.append(u'_');

@@ -9,7 +9,8 @@ namespace pd {
 constexpr qsizetype kMaxFileNameBytes = 120;
 
 // `text` made into a file name part that every common file system takes:
-// line breaks, tabs and other control characters become spaces, path
+// line breaks, tabs, other control characters and the marks that reorder
+// text (bidirectional controls) become spaces, path
 // separators and \ : * ? " < > | become "_", a lone surrogate becomes
 // U+FFFD; leading and trailing spaces and dots go.
 QString PortableName(QStringView text);

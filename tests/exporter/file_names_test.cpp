@@ -1,5 +1,7 @@
 #include "exporter/file_names.h"
 
+#include "table_rows.h"
+
 #include <gtest/gtest.h>
 
 namespace pd {
@@ -30,12 +32,14 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("2024-03-05 a_b_c_d_e_f_g_h_i_j")},
         StemCase{"controls_and_line_breaks", k2024March5Noon, QStringLiteral("a\r\nb\tc\x01"),
                  QStringLiteral("2024-03-05 a  b c")},
+        StemCase{"direction_controls", k2024March5Noon, QStringLiteral("evil\u202Efdp\u2066x\u200F"),
+                 QStringLiteral("2024-03-05 evil fdp x")},
         StemCase{"empty", k2024March5Noon, QString(), QStringLiteral("2024-03-05 (no title)")},
         StemCase{"only_dots", k2024March5Noon, QStringLiteral(" .. "), QStringLiteral("2024-03-05 (no title)")},
         StemCase{"no_time_no_leading_dot", 0, QStringLiteral(".bashrc"), QStringLiteral("bashrc")},
         StemCase{"lone_surrogate", k2024March5Noon, QString(QChar(0xD800)) + u'x',
                  QString::fromUtf8("2024-03-05 \xEF\xBF\xBDx")}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test::CaseName());
 
 TEST(FileNameBook, EqualNamesGetNumbersIgnoringLetterCase) {
     FileNameBook book;
