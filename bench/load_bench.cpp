@@ -27,12 +27,17 @@ int main(int argc, char** argv) {
     try {
         auto start = Clock::now();
         auto doc = pd::JsonDocument::fromText(pd::ReadExportFile(QString::fromLocal8Bit(argv[1])));
-        std::printf("read and parse          %9.1f ms\n", MillisecondsSince(start));
+        std::printf("read and parse          %9.1f ms  (index %zu MB)\n", MillisecondsSince(start),
+                    doc->indexBytes() >> 20);
+        pd::bench::PrintProcessMemory("after parse");
 
         start = Clock::now();
         const std::unique_ptr<pd::ConversationArchive> archive = pd::ConversationArchive::fromDocument(std::move(doc));
         std::printf("records and search text %9.1f ms  (%zu conversations)\n", MillisecondsSince(start),
                     archive->records().size());
+
+        pd::bench::PrintProcessMemory("after records and search text");
+        std::printf("search text             %9zu MB\n", archive->searchMemoryBytes() >> 20);
 
         start = Clock::now();
         qsizetype units = 0;

@@ -23,6 +23,9 @@ public:
     const JsonDocument& document() const { return *doc_; }
     const std::vector<TConversationData>& records() const { return records_; }
 
+    // Memory the prepared search text holds, for measurement.
+    std::size_t searchMemoryBytes() const { return index_.memoryBytes(); }
+
     // New records of the conversations that match `term`, in root order.
     std::vector<TConversationData> search(QStringView term) const;
 
