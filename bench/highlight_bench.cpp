@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     const double plain = showMs();
     std::printf("show, no search: %.1f ms\n", plain);
     const auto archive = pd::ConversationArchive::load(file);
-    const pd::ConversationView view = pd::BuildConversationView(&archive->document(), 0);
+    const pd::ConversationView view = pd::BuildConversationView(archive.get(), 0);
     for (const QString& term : {QStringLiteral("zqxj-absent"), QStringLiteral("Thread"), QStringLiteral("the")}) {
         form.ApplySearch(term);
         QApplication::processEvents();

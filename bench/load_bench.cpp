@@ -1,6 +1,7 @@
 // Times the phases of loading the conversation list in one process, as the
-// program runs them: read and parse, then the list records and the search
-// text, then the entry texts the list shows.
+// program runs them: reading the file, then parsing it in batches with the
+// list records and the search text made batch by batch, then the entry texts
+// the list shows.
 //   load_bench FILE
 #include "bench_timing.h"
 
@@ -26,17 +27,15 @@ int main(int argc, char** argv) {
     }
     try {
         auto start = Clock::now();
-        auto doc = pd::JsonDocument::fromText(pd::ReadExportFile(QString::fromLocal8Bit(argv[1])));
-        std::printf("read and parse          %9.1f ms  (index %zu MB)\n", MillisecondsSince(start),
-                    doc->indexBytes() >> 20);
-        pd::bench::PrintProcessMemory("after parse");
+        pd::PaddedText text = pd::ReadExportFile(QString::fromLocal8Bit(argv[1]));
+        std::printf("read                    %9.1f ms\n", MillisecondsSince(start));
+        pd::bench::PrintProcessMemory("after read");
 
         start = Clock::now();
-        const std::unique_ptr<pd::ConversationArchive> archive = pd::ConversationArchive::fromDocument(std::move(doc));
-        std::printf("records and search text %9.1f ms  (%zu conversations)\n", MillisecondsSince(start),
+        const std::unique_ptr<pd::ConversationArchive> archive = pd::ConversationArchive::fromText(std::move(text));
+        std::printf("parse, records, search  %9.1f ms  (%zu conversations)\n", MillisecondsSince(start),
                     archive->records().size());
-
-        pd::bench::PrintProcessMemory("after records and search text");
+        pd::bench::PrintProcessMemory("after the load");
         std::printf("search text             %9zu MB\n", archive->searchMemoryBytes() >> 20);
 
         start = Clock::now();

@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<pd::ConversationArchive> archive;
     try {
-        archive = pd::ConversationArchive::fromDocument(
-            pd::JsonDocument::fromText(pd::ReadZipExport(bytes, QStringLiteral("fuzz.zip"))));
+        archive = pd::ConversationArchive::fromText(pd::ReadZipExport(bytes, QStringLiteral("fuzz.zip")));
     } catch (const pd::Failure& e) {
         if (e.message().isEmpty()) std::abort();
         return 0;
@@ -29,9 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // program reports that as not enough memory.
         return 0;
     }
-    const auto& doc = archive->document();
-    for (int i = 0; i < static_cast<int>(doc.rootCount()); ++i) {
-        const pd::ConversationView view = pd::BuildConversationView(&doc, i);
+    for (int i = 0; i < static_cast<int>(archive->elementCount()); ++i) {
+        const pd::ConversationView view = pd::BuildConversationView(archive.get(), i);
         for (const auto& node : view.nodes) (void)pd::NodeDetails(node.data);
     }
     if (archive->search(QString()).size() != archive->records().size()) std::abort();

@@ -20,7 +20,69 @@ constexpr std::size_t kFieldsPerBlock = 8192;
 }  // namespace
 
 std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path) {
-    return fromDocument(JsonDocument::fromText(ReadExportFile(path)));
+    return fromText(ReadExportFile(path));
+}
+
+// A batch of about a million index words (8 MiB of index) is large enough
+// that the thread per batch costs nothing worth naming and small enough that
+// the index stays a sliver of the file's size.
+std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText text, std::size_t batchWords) {
+    auto archive = std::make_unique<ConversationArchive>();
+    archive->readInBatches_ = true;
+    // Exports take about half a byte of search text per byte.
+    archive->index_ = SearchIndex(text.size() / 2);
+    const JsonDocument::RootBatchSink sink = [&](const JsonDocument& batch, std::size_t firstElement) {
+        archive->addBatch(batch, firstElement);
+    };
+    archive->doc_ = JsonDocument::fromTextInBatches(std::move(text), batchWords, sink);
+    if (!archive->doc_->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
+    return archive;
+}
+
+void ConversationArchive::addBatch(const JsonDocument& batch, std::size_t firstElement) {
+    std::vector<std::uint32_t> positions;
+    for (std::size_t k = 0; k < batch.rootCount(); ++k) {
+        // Elements that are not objects are no conversations, but they still
+        // take up their position.
+        if (batch.rootElement(k).isObject()) positions.push_back(static_cast<std::uint32_t>(k));
+    }
+    // The records are made here, the search text beside them: threads that
+    // allocate much would each want a heap of their own, which under a limit
+    // on address space may not be had, and the search text takes pages
+    // straight from the kernel.
+    auto makeRecords = [&] {
+        std::vector<ConversationFields> fields(positions.size());
+        for (std::size_t k = 0; k < positions.size(); ++k)
+            fields[k] = FindConversationFields(batch.rootElement(positions[k]));
+        for (std::size_t k = 0; k < positions.size(); ++k) {
+            // The texts of the record sixteen places on are asked for now:
+            // taken one after another, each would wait for memory.
+            if (k + 16 < positions.size()) {
+                const ConversationFields& ahead = fields[k + 16];
+                simd::Prefetch(ahead.title.rawBegin());
+                simd::Prefetch(ahead.conversationId.rawBegin());
+                simd::Prefetch(ahead.currentNode.rawBegin());
+            }
+            records_.push_back(RecordFromFields(fields[k], static_cast<int>(firstElement + positions[k])));
+        }
+    };
+    const bool parallel = batch.next(0) >= thread_policy::kSearchTextIndexWords;
+    RunOnTwoCores(parallel, makeRecords, [&] { index_.append(batch, positions); });
+}
+
+ArchiveElement ConversationArchive::element(std::size_t index) const {
+    if (!readInBatches_) return ArchiveElement(nullptr, doc_->rootElement(index));
+    try {
+        std::unique_ptr<JsonDocument> own = doc_->parseRootElement(index);
+        if (!own) return {};
+        const JsonValue value = own->root();
+        return ArchiveElement(std::move(own), value);
+    } catch (const JsonParseError&) {
+        // Only a file changed since it was read parses differently now.
+        return {};
+    } catch (const EncodingError&) {
+        return {};
+    }
 }
 
 std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::unique_ptr<JsonDocument> doc) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/padded_text.h"
 #include "json/json_document.h"
 #include "records/conversation_data.h"
 #include "search/search_index.h"
@@ -11,26 +12,54 @@
 
 namespace pd {
 
-// A loaded export: its document, the record of every conversation object of
-// the root array (in root order) and the prepared search text.
+// One element of a loaded export's root array, read for showing or writing:
+// its value stays valid while this and its archive live.
+class ArchiveElement {
+public:
+    ArchiveElement() = default;
+    ArchiveElement(std::unique_ptr<JsonDocument> own, JsonValue value) : own_(std::move(own)), value_(value) {}
+
+    // None when there is no such element, or its bytes no longer parse.
+    JsonValue value() const { return value_; }
+
+private:
+    std::unique_ptr<JsonDocument> own_;  // the element's own index, when it was read on demand
+    JsonValue value_;
+};
+
+// A loaded export: its text, the record of every conversation object of the
+// root array (in root order) and the prepared search text.
 class ConversationArchive {
 public:
     // Reads, parses and lists a file. Throws FileOpenError, EncodingError,
     // JsonParseError, or Failure("ルートが配列ではありません").
     static std::unique_ptr<ConversationArchive> load(const QString& path);
+    // Lists a text read in batches of about `batchWords` index words: no
+    // index of the whole is kept, and an element is parsed again when it is
+    // asked for. Throws as load does.
+    static constexpr std::size_t kBatchWords = std::size_t{1} << 20;
+    static std::unique_ptr<ConversationArchive> fromText(PaddedText text, std::size_t batchWords = kBatchWords);
+    // Lists a document parsed whole.
     static std::unique_ptr<ConversationArchive> fromDocument(std::unique_ptr<JsonDocument> doc);
 
-    const JsonDocument& document() const { return *doc_; }
     const std::vector<TConversationData>& records() const { return records_; }
-
-    // Memory the prepared search text holds, for measurement.
-    std::size_t searchMemoryBytes() const { return index_.memoryBytes(); }
+    // Elements of the root array, conversations or not.
+    std::size_t elementCount() const { return doc_->rootCount(); }
+    // Element `index` of the root array.
+    ArchiveElement element(std::size_t index) const;
 
     // New records of the conversations that match `term`, in root order.
     std::vector<TConversationData> search(QStringView term) const;
 
+    // Memory the prepared search text holds, for measurement.
+    std::size_t searchMemoryBytes() const { return index_.memoryBytes(); }
+
 private:
+    // Adds the records and the search text of one batch of root elements.
+    void addBatch(const JsonDocument& batch, std::size_t firstElement);
+
     std::unique_ptr<JsonDocument> doc_;
+    bool readInBatches_ = false;
     std::vector<TConversationData> records_;
     SearchIndex index_;
 };

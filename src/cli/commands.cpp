@@ -40,13 +40,13 @@ void RunSearch(const ConversationArchive& archive, const CommandLine& line, Utf8
 
 // The view commands write what they can, then raise the view's failure.
 void RunShow(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
-    const ConversationView view = BuildConversationView(&archive.document(), line.index);
+    const ConversationView view = BuildConversationView(&archive, line.index);
     WriteAdditions(view.memoAdditions, out);
     view.raiseFailure();
 }
 
 void RunTree(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
-    const ConversationView view = BuildConversationView(&archive.document(), line.index);
+    const ConversationView view = BuildConversationView(&archive, line.index);
     if (view.hasTopNode) {
         out.writeLines(view.topCaption);
         for (const MessageNode& node : view.nodes) out.writeLines(QStringLiteral("  ") + node.caption);
@@ -55,7 +55,7 @@ void RunTree(const ConversationArchive& archive, const CommandLine& line, Utf8Ou
 }
 
 void RunDetails(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out) {
-    const ConversationView view = BuildConversationView(&archive.document(), line.index);
+    const ConversationView view = BuildConversationView(&archive, line.index);
     for (const MessageNode& node : view.nodes) {
         WriteAdditions(NodeDetails(node.data), out);
         out.writeRaw("<<<>>>\n");

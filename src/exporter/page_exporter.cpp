@@ -41,12 +41,11 @@ std::unique_ptr<PageFormat> MakeFormat(PageFormatChoice choice) {
 // The conversations to write: every listed one, or the one asked for.
 std::vector<TConversationData> Chosen(const ConversationArchive& archive, const std::optional<int>& index) {
     if (!index) return archive.records();
-    const JsonDocument& doc = archive.document();
-    if (*index < 0 || static_cast<std::size_t>(*index) >= doc.rootCount())
+    if (*index < 0 || static_cast<std::size_t>(*index) >= archive.elementCount())
         throw Failure(QStringLiteral("会話インデックス範囲外です"));
-    const JsonValue conversation = doc.rootElement(static_cast<std::size_t>(*index));
-    if (!conversation.isObject()) throw Failure(QStringLiteral("会話オブジェクト取得失敗"));
-    return {ReadConversationData(conversation, *index)};
+    const ArchiveElement element = archive.element(static_cast<std::size_t>(*index));
+    if (!element.value().isObject()) throw Failure(QStringLiteral("会話オブジェクト取得失敗"));
+    return {ReadConversationData(element.value(), *index)};
 }
 
 void MakeFolder(const QString& folder) {
@@ -97,17 +96,19 @@ struct IndexEntry {
 void ExportPages(const ConversationArchive& archive, const QString& exportPath, const ExporterOptions& options,
                  const ExporterProgress& progress, const PageStream::Sink& standardOutput) {
     const std::vector<TConversationData> chosen = Chosen(archive, options.index);
-    const JsonDocument& doc = archive.document();
     const std::unique_ptr<PageFormat> format = MakeFormat(options.format);
+    // Each conversation is read when its page is written; its values live
+    // as long as the element returned.
     auto conversationAt = [&](const TConversationData& record) {
-        return doc.rootElement(static_cast<std::size_t>(record.Index));
+        return archive.element(static_cast<std::size_t>(record.Index));
     };
 
     if (options.folder == u"-") {
         // One page on standard output: no folder for images to go to.
         if (!options.index) throw Failure(QStringLiteral("standard output takes one conversation: give --index"));
         const TConversationData& record = chosen.front();
-        const JsonValue conversation = conversationAt(record);
+        const ArchiveElement element = conversationAt(record);
+        const JsonValue conversation = element.value();
         PageStream stream(standardOutput);
         WritePage(conversation, OutlineConversation(conversation, options.branches), *format, stream, {});
         return;
@@ -128,8 +129,8 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
     ImageShelf images(exportPath);
     if (images.hasArchive()) {
         for (const TConversationData& record : chosen) {
-            const JsonValue conversation = conversationAt(record);
-            images.plan(OutlineConversation(conversation, options.branches));
+            const ArchiveElement element = conversationAt(record);
+            images.plan(OutlineConversation(element.value(), options.branches));
         }
     }
 
@@ -153,7 +154,8 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
         try {
             for (std::size_t i; !stopped && (i = next++) < chosen.size();) {
                 const TConversationData& record = chosen[i];
-                const JsonValue conversation = conversationAt(record);
+                const ArchiveElement element = conversationAt(record);
+                const JsonValue conversation = element.value();
                 const PageOutline outline = OutlineConversation(conversation, options.branches);
                 WriteStaged(folder, fileNames[i], options.force, [&](PageStream& stream) {
                     WritePage(conversation, outline, *ownFormat, stream,

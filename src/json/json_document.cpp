@@ -92,12 +92,53 @@ inline const unsigned char* ScanNumber(const unsigned char* p) {
 
 JsonDocument::JsonDocument(PaddedText text) : text_(std::move(text)), data_(text_.data()), size_(text_.size()) {}
 
+JsonDocument::JsonDocument(const char* data, std::size_t size) : data_(data), size_(size) {}
+
+JsonDocument::JsonDocument(const char* data, std::size_t size, std::uint64_t* tape, std::uint32_t words,
+                           std::vector<std::uint32_t> elements)
+    : data_(data), size_(size), tape_(tape), tapeCount_(words), rootElements_(std::move(elements)) {}
+
 JsonDocument::~JsonDocument() = default;
 
 std::unique_ptr<JsonDocument> JsonDocument::fromText(PaddedText text) {
     std::unique_ptr<JsonDocument> doc(new JsonDocument(std::move(text)));
     doc->parseText();
     return doc;
+}
+
+std::unique_ptr<JsonDocument> JsonDocument::fromTextInBatches(PaddedText text, std::size_t batchWords,
+                                                              const RootBatchSink& sink) {
+    std::unique_ptr<JsonDocument> doc(new JsonDocument(std::move(text)));
+    doc->sink_ = &sink;
+    doc->batchWords_ = std::max<std::size_t>(batchWords, 1);
+    doc->parseText();
+    doc->sink_ = nullptr;
+    return doc;
+}
+
+std::unique_ptr<JsonDocument> JsonDocument::parseRootElement(std::size_t i) const {
+    if (i >= elementRanges_.size()) return nullptr;
+    const ElementRange range = elementRanges_[i];
+    // The element's bytes are followed by the rest of this text and its
+    // zero padding, so the reader's scans ahead stay inside readable memory.
+    std::unique_ptr<JsonDocument> element(
+        new JsonDocument(data_ + range.begin, static_cast<std::size_t>(range.end - range.begin)));
+    element->parseText();
+    return element;
+}
+
+void JsonDocument::handOverBatch(std::uint32_t words) {
+    if (batchElements_.empty()) return;
+    tape_[0] = packWord(JsonKind::Array, words);
+    const std::size_t count = batchElements_.size();
+    {
+        const JsonDocument batch(data_, size_, tape_, words, std::move(batchElements_));
+        (*sink_)(batch, batchFirst_);
+    }
+    batchFirst_ += count;
+    batchElements_.clear();
+    // The root's word gets its end when the root closes, as in a whole index.
+    tape_[0] = packWord(JsonKind::Array, 0);
 }
 
 std::unique_ptr<JsonDocument> JsonDocument::fromBytes(std::string_view bytes) {
@@ -214,6 +255,10 @@ value:
         warmer.writerAt(n * sizeof(std::uint64_t));
         reportAt = std::min(capacity, n + kWordsPerStep);
     }
+    if (depth == 1 && sink_ != nullptr && !inObject[0]) [[unlikely]] {
+        elementRanges_.push_back({offset(p), 0});
+        batchElements_.push_back(n);
+    }
     switch (*p) {
         case '{':
         case '[': {
@@ -277,6 +322,13 @@ key:
 after:
     if (p > end) FailParse();
     if (depth == 0) goto done;
+    if (depth == 1 && sink_ != nullptr && !inObject[0]) [[unlikely]] {
+        elementRanges_.back().end = offset(p);
+        if (n - 1 >= batchWords_) {
+            handOverBatch(n);
+            n = 1;
+        }
+    }
     skipWhitespace();
     if (*p == ',') {
         ++p;
@@ -296,6 +348,12 @@ close:
 done:
     skipWhitespace();
     if (p != end) FailParse();
+    if (sink_ != nullptr && !elementRanges_.empty()) {
+        handOverBatch(n);
+        // Only the root's word stays: its elements are read on demand.
+        tape_[0] = packWord(JsonKind::Array, 1);
+        n = 1;
+    }
     tapeCount_ = n;
     // The index keeps only the pages it uses: a grown index had reserved up to
     // half as much again, and the warmer may have run ahead past the end.

@@ -31,6 +31,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -133,13 +134,40 @@ public:
     // Parses bytes held in memory (copied). Throws what fromText throws.
     static std::unique_ptr<JsonDocument> fromBytes(std::string_view bytes);
 
+    // A batch of whole elements of a root array, handed over while the text
+    // is read: `batch` is a document of its own whose root array holds them
+    // (its rootElement(k) is element firstElement + k of the text's root). It
+    // and its values are valid only during the call.
+    using RootBatchSink = std::function<void(const JsonDocument& batch, std::size_t firstElement)>;
+
+    // Parses a text whose index need not be kept: a large export's index
+    // would take about a third of a byte per byte of it, while its list and
+    // search text are made once and a conversation is read one at a time.
+    // The root array's elements are handed to `sink` in batches of about
+    // `batchWords` index words, and that room is then used again. The
+    // document keeps the text and where each root element lies: root() tells
+    // the root's kind (its elements() are empty), rootCount() counts them,
+    // rootElement() gives none, and parseRootElement() reads one on demand.
+    // A root that is no array is indexed whole, as fromText does, and nothing
+    // is handed over. Throws what fromText throws and what `sink` throws; an
+    // invalid text may have been handed over in part before it is reported.
+    static std::unique_ptr<JsonDocument> fromTextInBatches(PaddedText text, std::size_t batchWords,
+                                                           const RootBatchSink& sink);
+
     JsonValue root() const { return JsonValue(this, 0); }
 
     // The root's elements by position in O(1); empty unless the root is an array.
-    std::size_t rootCount() const { return rootElements_.size(); }
+    std::size_t rootCount() const { return elementRanges_.empty() ? rootElements_.size() : elementRanges_.size(); }
     JsonValue rootElement(std::size_t i) const {
         return i < rootElements_.size() ? JsonValue(this, rootElements_[i]) : JsonValue();
     }
+    // Element i of the root array of a document read in batches, parsed
+    // into a document of its own that reads this one's text (so this one
+    // must outlive it); its root() is the element. nullptr when there is no
+    // such element or the document was not read in batches. Throws
+    // JsonParseError or EncodingError when the bytes no longer parse, which
+    // only a file changed since it was read can cause, and std::bad_alloc.
+    std::unique_ptr<JsonDocument> parseRootElement(std::size_t i) const;
 
     // Memory the document holds, for measurement.
     std::size_t bufferBytes() const { return text_.buffer().size(); }
@@ -185,6 +213,11 @@ private:
     std::uint64_t word(std::uint32_t pos) const { return tape_[pos]; }
 
     explicit JsonDocument(PaddedText text);
+    // A document over bytes it does not own: an element of another's text.
+    JsonDocument(const char* data, std::size_t size);
+    // A batch: a view of the index being built, valid during the sink's call.
+    JsonDocument(const char* data, std::size_t size, std::uint64_t* tape, std::uint32_t words,
+                 std::vector<std::uint32_t> elements);
     // Parses the text in data_: checks its encoding, skips a byte-order
     // mark, builds the index and notes the root's elements. Throws
     // EncodingError, JsonParseError or FileTooLargeError.
@@ -199,6 +232,15 @@ private:
     // A larger index for a text that needs more words than its first guess;
     // returns the new capacity in words.
     std::size_t growIndex(std::size_t capacity, std::size_t maxWords);
+    // Hands the elements indexed since the last batch to the sink; the
+    // index then starts again after the root's word.
+    void handOverBatch(std::uint32_t words);
+
+    // Where a root element lies in the text: [begin, end).
+    struct ElementRange {
+        std::uint64_t begin;
+        std::uint64_t end;
+    };
 
     PaddedText text_;             // the file's bytes, zeroes after them
     const char* data_ = nullptr;  // start of the JSON text (after a byte-order mark)
@@ -207,6 +249,13 @@ private:
     std::uint64_t* tape_ = nullptr;
     std::uint32_t tapeCount_ = 0;
     std::vector<std::uint32_t> rootElements_;
+
+    // Reading in batches (fromTextInBatches) only.
+    const RootBatchSink* sink_ = nullptr;
+    std::size_t batchWords_ = 0;
+    std::vector<std::uint32_t> batchElements_;  // index positions of the batch's elements
+    std::size_t batchFirst_ = 0;                // root position of the batch's first element
+    std::vector<ElementRange> elementRanges_;
 };
 
 class JsonValue::ElementIterator {

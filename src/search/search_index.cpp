@@ -90,6 +90,25 @@ SearchIndex SearchIndex::build(const JsonDocument& doc, std::span<const std::uin
     return index;
 }
 
+SearchIndex::SearchIndex(std::size_t expectedTextBytes) {
+    segments_.resize(1);
+    segments_[0].text = GrowableBytes(expectedTextBytes);
+    segments_[0].offsets.push_back(0);
+}
+
+void SearchIndex::append(const JsonDocument& doc, std::span<const std::uint32_t> conversations) {
+    if (segments_.empty()) {
+        segments_.resize(1);
+        segments_[0].offsets.push_back(0);
+    }
+    Segment& segment = segments_.back();
+    for (const std::uint32_t position : conversations) {
+        AppendFoldedSearchText(doc.rootElement(position), segment.text);
+        segment.offsets.push_back(segment.text.size());
+    }
+    count_ += conversations.size();
+}
+
 std::vector<std::uint32_t> SearchIndex::find(QStringView term) const {
     if (TrimView(term).isEmpty()) {
         std::vector<std::uint32_t> all(count_);

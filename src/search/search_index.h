@@ -22,6 +22,15 @@ public:
     // `conversations` are the root positions of the listed conversation objects, in list order.
     static SearchIndex build(const JsonDocument& doc, std::span<const std::uint32_t> conversations);
 
+    // An index that conversations are added to in list order, a run at a
+    // time, as a document read in batches hands them over. About
+    // `expectedTextBytes` of search text are reserved (address space only:
+    // pages are taken as they are written); more is taken when needed.
+    explicit SearchIndex(std::size_t expectedTextBytes);
+    // Adds the search text of the conversations at root positions
+    // `conversations` of `doc` after those already added.
+    void append(const JsonDocument& doc, std::span<const std::uint32_t> conversations);
+
     // List positions (0-based, ascending) of the conversations whose search
     // text contains `term` ignoring case; every position when Trim(term) is empty.
     std::vector<std::uint32_t> find(QStringView term) const;

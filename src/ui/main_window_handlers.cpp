@@ -77,7 +77,7 @@ void TForm1::ListBox1Click() {
 }
 
 void TForm1::ShowConversation(int index) {
-    const ConversationView view = pd::BuildConversationView(FArchive ? &FArchive->document() : nullptr, index);
+    const ConversationView view = pd::BuildConversationView(FArchive.get(), index);
     setMemoLines(view.paneLines());
     highlightSearchHits(view);
     {

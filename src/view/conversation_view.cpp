@@ -1,5 +1,6 @@
 #include "view/conversation_view.h"
 
+#include "archive/conversation_archive.h"
 #include "base/failure.h"
 #include "json/json_fields.h"
 #include "records/branch_walk.h"
@@ -56,15 +57,11 @@ void ConversationView::raiseFailure() const {
     if (failure) throw Failure(*failure);
 }
 
-ConversationView BuildConversationView(const JsonDocument* document, int index) {
+namespace {
+
+// The view of the root element `conversation` at position `index`.
+ConversationView BuildFromElement(JsonValue conversation, int index) {
     ConversationView view;
-    if (document == nullptr || !document->root().isArray()) {
-        return Failed(std::move(view), QStringLiteral("JSON未読込です"));
-    }
-    if (index < 0 || static_cast<std::size_t>(index) >= document->rootCount()) {
-        return Failed(std::move(view), QStringLiteral("会話インデックス範囲外です"));
-    }
-    const JsonValue conversation = document->rootElement(static_cast<std::size_t>(index));
     if (!conversation.isObject()) {
         return Failed(std::move(view), QStringLiteral("会話オブジェクト取得失敗"));
     }
@@ -93,6 +90,23 @@ ConversationView BuildConversationView(const JsonDocument* document, int index) 
         view.nodes.push_back(MessageNode{std::move(caption), std::move(data)});
     }
     return view;
+}
+
+bool InRange(int index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
+
+}  // namespace
+
+ConversationView BuildConversationView(const JsonDocument* document, int index) {
+    if (document == nullptr || !document->root().isArray()) return Failed({}, QStringLiteral("JSON未読込です"));
+    if (!InRange(index, document->rootCount())) return Failed({}, QStringLiteral("会話インデックス範囲外です"));
+    return BuildFromElement(document->rootElement(static_cast<std::size_t>(index)), index);
+}
+
+ConversationView BuildConversationView(const ConversationArchive* archive, int index) {
+    if (archive == nullptr) return Failed({}, QStringLiteral("JSON未読込です"));
+    if (!InRange(index, archive->elementCount())) return Failed({}, QStringLiteral("会話インデックス範囲外です"));
+    const ArchiveElement element = archive->element(static_cast<std::size_t>(index));
+    return BuildFromElement(element.value(), index);
 }
 
 }  // namespace pd

@@ -11,6 +11,8 @@
 
 namespace pd {
 
+class ConversationArchive;
+
 // One child of the tree's top node: its caption and the record it carries.
 struct MessageNode {
     QString caption;
@@ -46,5 +48,8 @@ struct ConversationView {
 // "会話インデックス範囲外です", "会話オブジェクト取得失敗" (all with empty
 // views) and "mapping がありません" (after the six header lines).
 ConversationView BuildConversationView(const JsonDocument* document, int index);
+// The same for a loaded export (none while no file is loaded); an element
+// whose bytes no longer parse fails as "会話オブジェクト取得失敗".
+ConversationView BuildConversationView(const ConversationArchive* archive, int index);
 
 }  // namespace pd

@@ -11,4 +11,25 @@ std::vector<std::uint32_t> ListedPositions(const JsonDocument& doc) {
     return positions;
 }
 
+QString Dump(JsonValue value) {
+    if (!value) return QStringLiteral("none");
+    switch (value.kind()) {
+        case JsonKind::Array: {
+            QString out = QStringLiteral("[");
+            for (JsonValue element : value.elements()) out += Dump(element) + u',';
+            return out + u']';
+        }
+        case JsonKind::Object: {
+            QString out = QStringLiteral("{");
+            for (const JsonMember& member : value.members())
+                out += Dump(member.name) + u':' + Dump(member.value) + u',';
+            return out + u'}';
+        }
+        case JsonKind::String:
+            return u'"' + value.text() + u'"';
+        default:
+            return value.text();
+    }
+}
+
 }  // namespace pd::test

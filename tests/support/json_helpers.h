@@ -2,6 +2,8 @@
 
 #include "json/json_document.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -14,5 +16,10 @@ std::unique_ptr<JsonDocument> Parse(std::string_view json);
 
 // Root positions of the object elements: the conversations a load lists.
 std::vector<std::uint32_t> ListedPositions(const JsonDocument& doc);
+
+// The value written out as one canonical text (kinds, decoded texts, member
+// names in file order), so that two readings of the same bytes compare equal
+// exactly when they read the same; "none" for none.
+QString Dump(JsonValue value);
 
 }  // namespace pd::test

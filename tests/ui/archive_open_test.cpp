@@ -55,7 +55,7 @@ TEST_F(WindowArchive, LoadConversationFileOpensAnArchiveLikeItsExport) {
         EXPECT_EQ(list->model()->index(i, 0).data().toString(),
                   pd::EntryText(bare->records()[static_cast<std::size_t>(i)]));
     EXPECT_EQ(memo->toPlainText().split(u'\n'),
-              pd::BuildConversationView(&bare->document(), bare->records().front().Index).paneLines());
+              pd::BuildConversationView(bare.get(), bare->records().front().Index).paneLines());
     EXPECT_EQ(form->fileName(), good);
 
     try {

@@ -139,8 +139,8 @@ protected:
     int MessageNodeCount() const { return tree->topLevelItemCount() ? tree->topLevelItem(0)->childCount() : 0; }
 
     // The views must hold exactly what the core computes for the conversation.
-    void ExpectShown(const pd::JsonDocument& doc, int index) const {
-        const pd::ConversationView view = pd::BuildConversationView(&doc, index);
+    void ExpectShown(const pd::ConversationArchive& archive, int index) const {
+        const pd::ConversationView view = pd::BuildConversationView(&archive, index);
         EXPECT_EQ(MemoLines(), view.paneLines()) << "conversation " << index;
         ASSERT_EQ(tree->topLevelItemCount(), 1);
         const QTreeWidgetItem* top = tree->topLevelItem(0);
@@ -177,7 +177,7 @@ TEST_F(WindowWorkTest, OpenButtonLoadsListsAndShowsTheFirstConversation) {
     EXPECT_EQ(list->currentIndex().row(), 0);
     EXPECT_EQ(chosen.count(), 0);  // selecting from the program is no user's choice
     EXPECT_EQ(form->fileName(), file);
-    ExpectShown(archive->document(), archive->records().front().Index);
+    ExpectShown(*archive, archive->records().front().Index);
 }
 
 TEST_F(WindowWorkTest, CancellingTheDialogChangesNothing) {
@@ -249,7 +249,7 @@ TEST_F(WindowWorkTest, FailuresReachTheErrorBoxAndTheWindowGoesOn) {
     EXPECT_EQ(box.messages[1], QStringLiteral("mapping がありません"));
     const auto archive = pd::ConversationArchive::load(DataFile("edge-cases.json"));
     EXPECT_EQ(list->model()->rowCount(), static_cast<int>(archive->records().size()));
-    EXPECT_EQ(MemoLines(), pd::BuildConversationView(&archive->document(), 0).paneLines());
+    EXPECT_EQ(MemoLines(), pd::BuildConversationView(archive.get(), 0).paneLines());
     EXPECT_EQ(MemoLines().size(), 6);  // the header lines stay
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     EXPECT_EQ(form->fileName(), DataFile("edge-cases.json"));
@@ -270,10 +270,10 @@ TEST_F(WindowWorkTest, AClickAndAKeyShowAnotherConversation) {
     list->setFocus();
     const QPoint third = list->visualRect(list->model()->index(2, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
-    ExpectShown(archive->document(), archive->records()[2].Index);
+    ExpectShown(*archive, archive->records()[2].Index);
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->currentIndex().row(), 3);
-    ExpectShown(archive->document(), archive->records()[3].Index);
+    ExpectShown(*archive, archive->records()[3].Index);
 }
 
 TEST_F(WindowWorkTest, LettingGoOnAnotherEntryShowsTheHighlightedOne) {
@@ -284,7 +284,7 @@ TEST_F(WindowWorkTest, LettingGoOnAnotherEntryShowsTheHighlightedOne) {
     QTest::mouseMove(list->viewport(), EntryCentre(2));
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, EntryCentre(2));
     EXPECT_EQ(list->currentIndex().row(), 2);
-    ExpectShown(archive->document(), archive->records()[2].Index);
+    ExpectShown(*archive, archive->records()[2].Index);
 
     // A click below the entries keeps both the highlight and the conversation.
     const QString shown = memo->toPlainText();
@@ -448,7 +448,7 @@ TEST_F(WindowWorkTest, SearchHitsAreMarkedInTheTranscriptUntilCleared) {
     ASSERT_EQ(list->model()->rowCount(), 2);
 
     // Both spellings of the word; the text stays as shown.
-    const pd::ConversationView view = pd::BuildConversationView(&archive->document(), 0);
+    const pd::ConversationView view = pd::BuildConversationView(archive.get(), 0);
     EXPECT_EQ(MemoLines(), view.paneLines());
     const std::vector<pd::TextSpan> hits = pd::TranscriptHits(view, u"needle");
     ASSERT_EQ(hits.size(), 3u);
@@ -485,7 +485,7 @@ TEST_F(WindowWorkTest, SelectingANodeShowsItsDetailsAndTheTopNodeChangesNothing)
     QTreeWidgetItem* top = tree->topLevelItem(0);
     ASSERT_GE(top->childCount(), 2);
     const auto archive = pd::ConversationArchive::load(DataFile("sample-small.json"));
-    const pd::ConversationView view = pd::BuildConversationView(&archive->document(), archive->records()[0].Index);
+    const pd::ConversationView view = pd::BuildConversationView(archive.get(), archive->records()[0].Index);
 
     tree->setCurrentItem(top->child(1));
     EXPECT_EQ(MemoLines(), pd::SplitPaneLines(pd::NodeDetails(view.nodes[1].data)));
@@ -513,7 +513,7 @@ TEST_F(WindowWorkTest, SearchAndClear) {
     Button("Button3")->click();
     EXPECT_EQ(ListTexts(), EntryTexts(hits));
     EXPECT_EQ(list->currentIndex().row(), 0);
-    ExpectShown(archive->document(), hits.front().Index);
+    ExpectShown(*archive, hits.front().Index);
     EXPECT_EQ(edit->text(), term);  // the search leaves the term as typed
 
     // No hit: the status lines stay, with the term untrimmed.
@@ -529,7 +529,7 @@ TEST_F(WindowWorkTest, SearchAndClear) {
     Button("Button4")->click();
     EXPECT_EQ(edit->text(), QString());
     EXPECT_EQ(ListTexts(), EntryTexts(archive->records()));
-    ExpectShown(archive->document(), archive->records().front().Index);
+    ExpectShown(*archive, archive->records().front().Index);
 }
 
 TEST_F(WindowWorkTest, ATermLeftInTheBoxDoesNotFilterTheNextLoad) {
@@ -574,7 +574,7 @@ TEST_F(WindowWorkTest, NodeRecordsFollowTheTreeThroughAnySequence) {
     EXPECT_THROW(form->LoadConversationFile(DataFile("edge-cases.json")), pd::Failure);
     check("load whose first conversation fails");
     const auto archive = pd::ConversationArchive::load(DataFile("edge-cases.json"));
-    for (int i = -1; i <= static_cast<int>(archive->document().rootCount()); ++i) {
+    for (int i = -1; i <= static_cast<int>(archive->elementCount()); ++i) {
         try {
             form->ShowConversation(i);
         } catch (const pd::Failure&) {

@@ -1,0 +1,68 @@
+// A file read in batches, as a load reads it, lists, finds and reads back the
+// same conversations as the same text parsed whole, however the batches fall.
+#include "archive/conversation_archive.h"
+#include "input/export_file_reader.h"
+#include "json/json_document.h"
+
+#include "json_helpers.h"
+#include "table_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace pd {
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void ExpectSameRecords(const std::vector<TConversationData>& a, const std::vector<TConversationData>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a[i].Index, b[i].Index);
+        EXPECT_EQ(a[i].ConversationId, b[i].ConversationId);
+        EXPECT_EQ(a[i].Title, b[i].Title);
+        EXPECT_EQ(a[i].CurrentNode, b[i].CurrentNode);
+        EXPECT_TRUE(SameBits(a[i].CreateTime, b[i].CreateTime));
+        EXPECT_TRUE(SameBits(a[i].UpdateTime, b[i].UpdateTime));
+    }
+}
+
+using test::PrintTo;
+
+struct Fixture {
+    const char* name;
+    const char* file;
+};
+
+class BatchedArchive : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(BatchedArchive, ReadsAsTheWholeDocument) {
+    const QString path = QStringLiteral(PARLEYDECK_TEST_DATA "/") + QString::fromLatin1(GetParam().file);
+    const auto whole = ConversationArchive::fromDocument(JsonDocument::fromText(ReadExportFile(path)));
+    ASSERT_GT(whole->records().size(), 1u);
+    for (const std::size_t batchWords : {std::size_t{1}, std::size_t{40}, ConversationArchive::kBatchWords}) {
+        SCOPED_TRACE(batchWords);
+        const auto batched = ConversationArchive::fromText(ReadExportFile(path), batchWords);
+        ExpectSameRecords(batched->records(), whole->records());
+        for (const QString& term : {QString(), QStringLiteral("the"), QStringLiteral("e"), QStringLiteral("東京"),
+                                    QStringLiteral("[user]"), QStringLiteral("zzz-nowhere")})
+            ExpectSameRecords(batched->search(term), whole->search(term));
+        ASSERT_EQ(batched->elementCount(), whole->elementCount());
+        for (std::size_t i = 0; i <= batched->elementCount(); ++i) {
+            const ArchiveElement read = batched->element(i);
+            EXPECT_EQ(test::Dump(read.value()), test::Dump(whole->element(i).value())) << "element " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BatchedArchive,
+                         ::testing::Values(Fixture{"SampleSmall", "sample-small.json"},
+                                           Fixture{"SearchSample", "search-sample.json"},
+                                           Fixture{"EdgeCases", "edge-cases.json"}),
+                         test::CaseName());
+
+}  // namespace
+}  // namespace pd
