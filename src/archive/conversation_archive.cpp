@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <optional>
+#include <thread>
 #include <utility>
 
 namespace pd {
@@ -31,43 +34,67 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText te
     archive->readInBatches_ = true;
     // Exports take about half a byte of search text per byte.
     archive->index_ = SearchIndex(text.size() / 2);
-    const JsonDocument::RootBatchSink sink = [&](const JsonDocument& batch, std::size_t firstElement) {
-        archive->addBatch(batch, firstElement);
+
+    // A batch's search text is written on a second core while this one
+    // makes its records and then parses the next batch; it is done before
+    // the batch after that is handed over, so the search text keeps the
+    // list's order and the batch's room is free again.
+    std::optional<std::thread> searchWriter;
+    std::exception_ptr searchFailure;
+    auto finishSearchText = [&] {
+        if (searchWriter) {
+            searchWriter->join();
+            searchWriter.reset();
+        }
+        if (searchFailure) std::rethrow_exception(std::exchange(searchFailure, nullptr));
+    };
+    const JsonDocument::RootBatchSink sink = [&](std::shared_ptr<const JsonDocument> batch, std::size_t firstElement) {
+        finishSearchText();
+        if (!batch) return;
+        std::vector<std::uint32_t> positions;
+        for (std::size_t k = 0; k < batch->rootCount(); ++k) {
+            // Elements that are not objects are no conversations, but they
+            // still take up their position.
+            if (batch->rootElement(k).isObject()) positions.push_back(static_cast<std::uint32_t>(k));
+        }
+        auto write = [&archive, batch, positions] { archive->index_.append(*batch, positions); };
+        if (batch->next(0) >= thread_policy::kSearchTextIndexWords) {
+            searchWriter = TryStartThread([&searchFailure, write] {
+                try {
+                    write();
+                } catch (...) {
+                    searchFailure = std::current_exception();
+                }
+            });
+        }
+        if (!searchWriter) write();
+        archive->addRecords(*batch, firstElement, positions);
     };
     archive->doc_ = JsonDocument::fromTextInBatches(std::move(text), batchWords, sink);
     if (!archive->doc_->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
     return archive;
 }
 
-void ConversationArchive::addBatch(const JsonDocument& batch, std::size_t firstElement) {
-    std::vector<std::uint32_t> positions;
-    for (std::size_t k = 0; k < batch.rootCount(); ++k) {
-        // Elements that are not objects are no conversations, but they still
-        // take up their position.
-        if (batch.rootElement(k).isObject()) positions.push_back(static_cast<std::uint32_t>(k));
-    }
-    // The records are made here, the search text beside them: threads that
-    // allocate much would each want a heap of their own, which under a limit
-    // on address space may not be had, and the search text takes pages
-    // straight from the kernel.
-    auto makeRecords = [&] {
-        std::vector<ConversationFields> fields(positions.size());
-        for (std::size_t k = 0; k < positions.size(); ++k)
-            fields[k] = FindConversationFields(batch.rootElement(positions[k]));
-        for (std::size_t k = 0; k < positions.size(); ++k) {
-            // The texts of the record sixteen places on are asked for now:
-            // taken one after another, each would wait for memory.
-            if (k + 16 < positions.size()) {
-                const ConversationFields& ahead = fields[k + 16];
-                simd::Prefetch(ahead.title.rawBegin());
-                simd::Prefetch(ahead.conversationId.rawBegin());
-                simd::Prefetch(ahead.currentNode.rawBegin());
-            }
-            records_.push_back(RecordFromFields(fields[k], static_cast<int>(firstElement + positions[k])));
+void ConversationArchive::addRecords(const JsonDocument& batch, std::size_t firstElement,
+                                     std::span<const std::uint32_t> positions) {
+    // The records are made on this thread only: threads that allocate much
+    // would each want a heap of their own, which under a limit on address
+    // space may not be had (the search text takes its pages straight from
+    // the kernel).
+    std::vector<ConversationFields> fields(positions.size());
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        fields[k] = FindConversationFields(batch.rootElement(positions[k]));
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        // The texts of the record sixteen places on are asked for now:
+        // taken one after another, each would wait for memory.
+        if (k + 16 < positions.size()) {
+            const ConversationFields& ahead = fields[k + 16];
+            simd::Prefetch(ahead.title.rawBegin());
+            simd::Prefetch(ahead.conversationId.rawBegin());
+            simd::Prefetch(ahead.currentNode.rawBegin());
         }
-    };
-    const bool parallel = batch.next(0) >= thread_policy::kSearchTextIndexWords;
-    RunOnTwoCores(parallel, makeRecords, [&] { index_.append(batch, positions); });
+        records_.push_back(RecordFromFields(fields[k], static_cast<int>(firstElement + positions[k])));
+    }
 }
 
 ArchiveElement ConversationArchive::element(std::size_t index) const {

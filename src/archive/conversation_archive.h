@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace pd {
@@ -55,8 +56,9 @@ public:
     std::size_t searchMemoryBytes() const { return index_.memoryBytes(); }
 
 private:
-    // Adds the records and the search text of one batch of root elements.
-    void addBatch(const JsonDocument& batch, std::size_t firstElement);
+    // Adds the records of the conversations at `positions` of a batch of
+    // root elements whose first is element `firstElement`.
+    void addRecords(const JsonDocument& batch, std::size_t firstElement, std::span<const std::uint32_t> positions);
 
     std::unique_ptr<JsonDocument> doc_;
     bool readInBatches_ = false;

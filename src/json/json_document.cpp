@@ -111,8 +111,19 @@ std::unique_ptr<JsonDocument> JsonDocument::fromTextInBatches(PaddedText text, s
     std::unique_ptr<JsonDocument> doc(new JsonDocument(std::move(text)));
     doc->sink_ = &sink;
     doc->batchWords_ = std::max<std::size_t>(batchWords, 1);
-    doc->parseText();
+    try {
+        doc->parseText();
+    } catch (...) {
+        // The sink must be done with the batches before their room goes.
+        try {
+            sink(nullptr, doc->batchFirst_);
+        } catch (...) {
+        }
+        throw;
+    }
+    sink(nullptr, doc->batchFirst_);
     doc->sink_ = nullptr;
+    doc->spareTape_ = PageBuffer();
     return doc;
 }
 
@@ -127,16 +138,18 @@ std::unique_ptr<JsonDocument> JsonDocument::parseRootElement(std::size_t i) cons
     return element;
 }
 
-void JsonDocument::handOverBatch(std::uint32_t words) {
+void JsonDocument::handOverBatch(std::uint32_t words, std::size_t& capacity) {
     if (batchElements_.empty()) return;
     tape_[0] = packWord(JsonKind::Array, words);
     const std::size_t count = batchElements_.size();
-    {
-        const JsonDocument batch(data_, size_, tape_, words, std::move(batchElements_));
-        (*sink_)(batch, batchFirst_);
-    }
+    (*sink_)(
+        std::shared_ptr<const JsonDocument>(new JsonDocument(data_, size_, tape_, words, std::move(batchElements_))),
+        batchFirst_);
     batchFirst_ += count;
     batchElements_.clear();
+    std::swap(tapeBuffer_, spareTape_);
+    std::swap(capacity, spareCapacity_);
+    tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
     // The root's word gets its end when the root closes, as in a whole index.
     tape_[0] = packWord(JsonKind::Array, 0);
 }
@@ -191,7 +204,15 @@ std::size_t JsonDocument::reserveIndex(std::size_t maxWords) {
     // would take four bytes of address space per byte of text, which a limit
     // on address space cannot give. The index starts at one word per 16
     // bytes and grows when a text needs more.
-    const std::size_t capacity = std::min(maxWords, size_ / 16 + 2 + kMaxDepth);
+    std::size_t capacity = std::min(maxWords, size_ / 16 + 2 + kMaxDepth);
+    if (sink_ != nullptr) {
+        // Read in batches: two rooms of a batch and a little more each, one
+        // being filled while the sink reads the other. An element larger
+        // than that grows its room.
+        capacity = std::min(maxWords, batchWords_ + batchWords_ / 4 + 2 + kMaxDepth);
+        spareTape_ = PageBuffer(capacity * sizeof(std::uint64_t));
+        spareCapacity_ = capacity;
+    }
     tapeBuffer_ = PageBuffer(capacity * sizeof(std::uint64_t));
     tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
     return capacity;
@@ -325,8 +346,12 @@ after:
     if (depth == 1 && sink_ != nullptr && !inObject[0]) [[unlikely]] {
         elementRanges_.back().end = offset(p);
         if (n - 1 >= batchWords_) {
-            handOverBatch(n);
+            warmer.hold();
+            handOverBatch(n, capacity);
             n = 1;
+            tape = tape_;
+            warmer.moved(tapeBuffer_.data(), tapeBuffer_.size());
+            reportAt = std::min(capacity, n + kWordsPerStep);
         }
     }
     skipWhitespace();
@@ -349,7 +374,9 @@ done:
     skipWhitespace();
     if (p != end) FailParse();
     if (sink_ != nullptr && !elementRanges_.empty()) {
-        handOverBatch(n);
+        warmer.hold();
+        handOverBatch(n, capacity);
+        warmer.moved(tapeBuffer_.data(), tapeBuffer_.size());
         // Only the root's word stays: its elements are read on demand.
         tape_[0] = packWord(JsonKind::Array, 1);
         n = 1;

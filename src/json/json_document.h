@@ -135,22 +135,27 @@ public:
     static std::unique_ptr<JsonDocument> fromBytes(std::string_view bytes);
 
     // A batch of whole elements of a root array, handed over while the text
-    // is read: `batch` is a document of its own whose root array holds them
-    // (its rootElement(k) is element firstElement + k of the text's root). It
-    // and its values are valid only during the call.
-    using RootBatchSink = std::function<void(const JsonDocument& batch, std::size_t firstElement)>;
+    // is read: a document of its own whose root array holds them (its
+    // rootElement(k) is element firstElement + k of the text's root).
+    using RootBatchSink = std::function<void(std::shared_ptr<const JsonDocument> batch, std::size_t firstElement)>;
 
     // Parses a text whose index need not be kept: a large export's index
     // would take about a third of a byte per byte of it, while its list and
     // search text are made once and a conversation is read one at a time.
     // The root array's elements are handed to `sink` in batches of about
-    // `batchWords` index words, and that room is then used again. The
-    // document keeps the text and where each root element lies: root() tells
-    // the root's kind (its elements() are empty), rootCount() counts them,
-    // rootElement() gives none, and parseRootElement() reads one on demand.
-    // A root that is no array is indexed whole, as fromText does, and nothing
-    // is handed over. Throws what fromText throws and what `sink` throws; an
-    // invalid text may have been handed over in part before it is reported.
+    // `batchWords` index words. A batch and its values stay valid until the
+    // sink's call for the next batch returns, so the sink may go on reading
+    // one (on another thread) while the next is parsed; their room is then
+    // used again. After the last batch, and when reading fails part way, the
+    // sink is called once with no batch, to finish what it still does.
+    //
+    // The document keeps the text and where each root element lies: root()
+    // tells the root's kind (its elements() are empty), rootCount() counts
+    // them, rootElement() gives none, and parseRootElement() reads one on
+    // demand. A root that is no array is indexed whole, as fromText does,
+    // and nothing is handed over. Throws what fromText throws and what
+    // `sink` throws; an invalid text may have been handed over in part
+    // before it is reported.
     static std::unique_ptr<JsonDocument> fromTextInBatches(PaddedText text, std::size_t batchWords,
                                                            const RootBatchSink& sink);
 
@@ -232,9 +237,10 @@ private:
     // A larger index for a text that needs more words than its first guess;
     // returns the new capacity in words.
     std::size_t growIndex(std::size_t capacity, std::size_t maxWords);
-    // Hands the elements indexed since the last batch to the sink; the
-    // index then starts again after the root's word.
-    void handOverBatch(std::uint32_t words);
+    // Hands the elements indexed since the last batch to the sink; the index
+    // then starts again after the root's word, in the other room, since the
+    // sink may still read this one. `capacity` becomes that room's.
+    void handOverBatch(std::uint32_t words, std::size_t& capacity);
 
     // Where a root element lies in the text: [begin, end).
     struct ElementRange {
@@ -253,6 +259,8 @@ private:
     // Reading in batches (fromTextInBatches) only.
     const RootBatchSink* sink_ = nullptr;
     std::size_t batchWords_ = 0;
+    PageBuffer spareTape_;  // the other batch's room
+    std::size_t spareCapacity_ = 0;
     std::vector<std::uint32_t> batchElements_;  // index positions of the batch's elements
     std::size_t batchFirst_ = 0;                // root position of the batch's first element
     std::vector<ElementRange> elementRanges_;

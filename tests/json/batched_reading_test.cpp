@@ -19,17 +19,37 @@ struct Batched {
     std::unique_ptr<JsonDocument> doc;
     std::vector<QString> handedOver;  // element dumps, by root position
     std::vector<std::size_t> firsts;  // firstElement of each batch
+    int finished = 0;                 // calls without a batch
 };
 
 Batched ReadInBatches(std::string_view json, std::size_t batchWords) {
     Batched result;
-    const JsonDocument::RootBatchSink sink = [&](const JsonDocument& batch, std::size_t first) {
+    // The batch before stays readable until the next call returns.
+    std::shared_ptr<const JsonDocument> previous;
+    QString previousFirst;
+    const JsonDocument::RootBatchSink sink = [&](std::shared_ptr<const JsonDocument> batch, std::size_t first) {
         EXPECT_EQ(first, result.handedOver.size());
+        if (previous) {
+            EXPECT_EQ(test::Dump(previous->rootElement(0)), previousFirst);
+        }
+        if (!batch) {
+            ++result.finished;
+            return;
+        }
+        EXPECT_EQ(result.finished, 0);
         result.firsts.push_back(first);
-        for (std::size_t k = 0; k < batch.rootCount(); ++k)
-            result.handedOver.push_back(test::Dump(batch.rootElement(k)));
+        for (std::size_t k = 0; k < batch->rootCount(); ++k)
+            result.handedOver.push_back(test::Dump(batch->rootElement(k)));
+        previous = batch;
+        previousFirst = result.handedOver[first];
     };
-    result.doc = JsonDocument::fromTextInBatches(PaddedText::copyOf(json), batchWords, sink);
+    try {
+        result.doc = JsonDocument::fromTextInBatches(PaddedText::copyOf(json), batchWords, sink);
+    } catch (...) {
+        EXPECT_EQ(result.finished, 1);
+        throw;
+    }
+    EXPECT_EQ(result.finished, 1);
     return result;
 }
 
