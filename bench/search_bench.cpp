@@ -1,12 +1,12 @@
-// Times the search index on an export file: the build at load, then single
-// searches for an absent term, a common English word and a Japanese word.
+// Times searches of a loaded export as the window makes them (the hits'
+// records included): an absent term, a common English word, Japanese words
+// and an absent term with emoji.
 //   search_bench FILE [RUNS]
 #include "bench_timing.h"
 
+#include "archive/conversation_archive.h"
 #include "base/failure.h"
 #include "input/export_file_reader.h"
-#include "json/json_document.h"
-#include "search/search_index.h"
 
 #include <QString>
 
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 using pd::bench::Clock;
@@ -28,33 +29,17 @@ int main(int argc, char** argv) {
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     try {
+        // The search text is prepared as a load prepares it: batch by batch,
+        // beside the parse.
         auto start = Clock::now();
-        const auto doc = pd::JsonDocument::fromText(pd::ReadExportFile(QString::fromLocal8Bit(argv[1])));
-        std::printf("parse                 %9.1f ms  (%zu bytes)\n", MillisecondsSince(start), doc->byteCount());
-
-        std::vector<std::uint32_t> positions;
-        for (std::size_t i = 0; i < doc->rootCount(); ++i)
-            if (doc->rootElement(i).isObject()) positions.push_back(static_cast<std::uint32_t>(i));
-
-        // The first build meets memory that no process has touched yet, which
-        // on a virtual machine can cost more than the work itself; later
-        // builds reuse pages that the previous index gave back.
-        pd::SearchIndex index;
-        start = Clock::now();
-        index = pd::SearchIndex::build(*doc, positions);
-        std::printf("build, first          %9.1f ms\n", MillisecondsSince(start));
-        std::vector<double> buildTimes;
-        for (int i = 0; i < std::max(1, runs / 2); ++i) {
-            index = pd::SearchIndex();
-            start = Clock::now();
-            index = pd::SearchIndex::build(*doc, positions);
-            buildTimes.push_back(MillisecondsSince(start));
-        }
-        std::printf("build, again          %9.1f ms  median of %zu\n", Median(buildTimes), buildTimes.size());
-        std::printf("conversations         %9zu\n", index.conversationCount());
-        std::printf("index memory          %9.1f MB  (%.2f bytes per file byte)\n",
-                    static_cast<double>(index.memoryBytes()) / 1e6,
-                    static_cast<double>(index.memoryBytes()) / static_cast<double>(doc->byteCount()));
+        pd::PaddedText text = pd::ReadExportFile(QString::fromLocal8Bit(argv[1]));
+        const double fileBytes = static_cast<double>(text.size());
+        const auto archive = pd::ConversationArchive::fromText(std::move(text));
+        std::printf("load                  %9.1f ms  (%.0f bytes)\n", MillisecondsSince(start), fileBytes);
+        std::printf("conversations         %9zu\n", archive->records().size());
+        std::printf("search text           %9.1f MB  (%.2f bytes per file byte)\n",
+                    static_cast<double>(archive->searchMemoryBytes()) / 1e6,
+                    static_cast<double>(archive->searchMemoryBytes()) / fileBytes);
 
         const struct {
             const char* label;
@@ -68,7 +53,7 @@ int main(int argc, char** argv) {
         };
         for (const auto& t : terms) {
             std::size_t hits = 0;
-            const std::vector<double> times = TimeRuns(runs, [&] { hits = index.find(t.term).size(); });
+            const std::vector<double> times = TimeRuns(runs, [&] { hits = archive->search(t.term).size(); });
             std::printf("find %-17s %9.1f ms  median of %d, %zu hits\n", t.label, Median(times), runs, hits);
         }
     } catch (const pd::Failure& failure) {
