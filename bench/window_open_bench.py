@@ -213,7 +213,8 @@ class Viewer:
         return 329 + 6 + search_box + 6 + 64, 37 + 11
 
     def settle_time(self, since):
-        """Waits until the processor time stands still; returns when it last grew."""
+        """Waits until the processor time stands still; returns when it last
+        grew and the processor time then, in clock ticks."""
         last, _ = cpu_ticks(self.proc.pid)
         last_growth = still_since = since
         end = time.monotonic() + self.timeout
@@ -227,7 +228,7 @@ class Viewer:
             elif waiting:
                 still_since = now
             elif now - still_since >= self.settle:
-                return last_growth
+                return last_growth, last
         raise BenchError(f"the viewer was still busy after {self.timeout} s")
 
     def open_file(self, path, shot=None):
@@ -242,9 +243,10 @@ class Viewer:
         self.settle_time(time.monotonic())  # the dialog's completion lists the folder
         if shot:
             shot("dialog")
+        ticks, _ = cpu_ticks(self.proc.pid)
         start = time.monotonic()
         self.xdotool("key", "Return")
-        stop = self.settle_time(start)
+        stop, stop_ticks = self.settle_time(start)
         left = self.windows()
         if dialog in left:
             raise BenchError("the dialog is still open after Enter: the path was not taken")
@@ -255,7 +257,7 @@ class Viewer:
             raise BenchError(f"the viewer shows another window after the load: {', '.join(names)}")
         if shot:
             shot("opened")
-        return stop - start, memory(self.proc.pid)
+        return stop - start, (stop_ticks - ticks) / TICKS, memory(self.proc.pid)
 
     def kill(self):
         if self.proc.poll() is None:
@@ -366,8 +368,9 @@ def main():
                     viewer.close()
                     runs[(f, v_no)].append((first, second))
                     print(f"round {round_no + 1} {os.path.basename(f)} viewer {chr(ord('A') + v_no)}: "
-                          f"first {first[0]:.3f} s, second {second[0]:.3f} s, "
-                          f"RssAnon {first[1]['RssAnon'] / 1e6:.0f} MB, VmHWM {second[1]['VmHWM'] / 1e6:.0f} MB",
+                          f"first {first[0]:.3f} s ({first[1]:.2f} s cpu), second {second[0]:.3f} s "
+                          f"({second[1]:.2f} s cpu), RssAnon {first[2]['RssAnon'] / 1e6:.0f} MB, "
+                          f"VmHWM {second[2]['VmHWM'] / 1e6:.0f} MB",
                           flush=True)
 
         print(f"\nload average (1 min) at the start of each run: median {statistics.median(loads):.2f}, "
@@ -381,9 +384,10 @@ def main():
                 done = runs[(f, v_no)]
                 print(f"  viewer {chr(ord('A') + v_no)}, median (range):")
                 for label, n in (("first open", 0), ("second open", 1)):
-                    print(f"    {label:12} {fmt_range([r[n][0] for r in done], ' s')}")
+                    print(f"    {label:12} {fmt_range([r[n][0] for r in done], ' s')}, "
+                          f"processor time {fmt_range([r[n][1] for r in done], ' s', 2)}")
                     for key in ("VmHWM", "RssAnon", "RssFile"):
-                        values = [r[n][1][key] for r in done]
+                        values = [r[n][2][key] for r in done]
                         print(f"      {key:8} {fmt_range([b / 1e6 for b in values], ' MB', 0)}, "
                               f"{fmt_range([b / size for b in values], '', 3)} per JSON byte")
     except BenchError as e:
