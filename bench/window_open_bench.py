@@ -70,7 +70,6 @@ class Display:
                                 stdout=subprocess.DEVNULL, stderr=open(os.path.join(workdir, "xvfb.log"), "w"))
         self.procs.append(xvfb)
         os.close(write_end)
-        number = b""
         with os.fdopen(read_end, "rb") as f:
             number = f.readline().strip()
         if not number:
@@ -90,11 +89,6 @@ class Display:
         env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", NO_AT_BRIDGE="1", QT_ACCESSIBILITY="0",
                    XDG_RUNTIME_DIR=self.runtime_dir)
         return env
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
 
     def close(self):
         for proc in reversed(self.procs):
@@ -121,8 +115,9 @@ def wait_for(check, timeout, message, alive=None):
 
 
 def cpu_ticks(pid):
-    """User + system time of the whole process, and whether its main thread
-    waits for a processor or the disk, which stops the clock as well."""
+    """User + system time of the whole process, in clock ticks, and whether
+    its main thread is running or waiting for a processor or the disk: such a
+    moment is not standing still, whatever the ticks say."""
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return int(fields[11]) + int(fields[12]), fields[0] in ("R", "D")
