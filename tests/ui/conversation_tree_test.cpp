@@ -141,8 +141,15 @@ TEST_F(ConversationTreeTest, ExposesTheShownNodesFromRowZeroAndNoHeader) {
         EXPECT_EQ(table->rowCount(), c.rows);
         EXPECT_EQ(table->columnCount(), 1);
         EXPECT_TRUE(table->columnDescription(0).isEmpty()) << table->columnDescription(0).toStdString();
-        for (int row = 0; row < c.rows; ++row)
+        for (int row = 0; row < c.rows; ++row) {
             EXPECT_EQ(table->cellAt(row, 0)->text(QAccessible::Name), shown[row]) << row;
+            // Assistive technology selecting a row selects the node shown there.
+            EXPECT_TRUE(table->selectRow(row)) << row;
+            ASSERT_EQ(tree->selectedItems().size(), 1) << row;
+            EXPECT_EQ(tree->selectedItems().front()->text(0), shown[row]) << row;
+            EXPECT_TRUE(table->isRowSelected(row)) << row;
+            EXPECT_EQ(table->selectedRows(), QList<int>{row});
+        }
     }
 }
 
