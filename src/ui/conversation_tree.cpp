@@ -27,11 +27,11 @@ void SendCellEvent(QTreeView& tree, QAccessible::Event type, const QModelIndex& 
 }  // namespace
 
 ConversationTree::ConversationTree(QWidget* parent) : QTreeWidget(parent) {
-    static const bool installed = [] {
+    // Once for all trees; Qt asks the factories installed last first.
+    [[maybe_unused]] static const bool installed = [] {
         QAccessible::installFactory(MakeAccessibleTree);
         return true;
     }();
-    (void)installed;
 }
 
 // The tree view's own versions of the two slots below send their events with
