@@ -11,6 +11,9 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
 # The package's manual pages (help2man, scdoc; man-db to read them) and
 # Debian's own check of the package (lintian).
 packages+=(help2man scdoc lintian man-db)
+# The window tests switch Qt's accessibility on as a screen reader would,
+# which only Qt's platform headers offer (tests only; the program does not use them).
+packages+=(qt6-base-private-dev)
 # The house style's checker.
 packages+=(clang-format)
 # The layer check's interpreter.

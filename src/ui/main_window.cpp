@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "ui/conversation_tree.h"
 #include "ui/entry_list_view.h"
 #include "ui/guarded_handler.h"
 #include "ui/left_button_only.h"
@@ -88,7 +89,7 @@ void TForm1::createControls() {
     Panel1 = Panel(this, "Panel1");
     Splitter1 = Named(new PaneSplitter(Qt::Vertical, Panel1), "Splitter1");
     ListBox1 = Named(new EntryListView(Splitter1), "ListBox1");
-    TreeView1 = Named(new QTreeWidget(Splitter1), "TreeView1");
+    TreeView1 = Named(new ConversationTree(Splitter1), "TreeView1");
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
     TreeView1->setIndentation(19);
