@@ -140,6 +140,9 @@ std::unique_ptr<JsonDocument> JsonDocument::parseRootElement(std::size_t i) cons
 
 void JsonDocument::handOverBatch(std::uint32_t words, std::size_t& capacity) {
     if (batchElements_.empty()) return;
+    // A batch ends right after an element, on an ASCII byte, so no
+    // character is split between two checks.
+    checkEncodingUpTo(data_ + elementRanges_.back().end);
     tape_[0] = packWord(JsonKind::Array, words);
     const std::size_t count = batchElements_.size();
     (*sink_)(
@@ -165,12 +168,40 @@ std::size_t JsonDocument::growIndex(std::size_t capacity, std::size_t maxWords) 
     return grown;
 }
 
+void JsonDocument::checkEncodingUpTo(const char* upTo) {
+    const std::optional<std::size_t> at = FindInvalidUtf8(checkedUpTo_, static_cast<std::size_t>(upTo - checkedUpTo_));
+    if (at) {
+        const auto offset = static_cast<std::size_t>(checkedUpTo_ - encodingStart_) + *at;
+        throw EncodingError(static_cast<qint64>(offset), EndsInsideACharacter(encodingStart_, encodingBytes_, offset));
+    }
+    checkedUpTo_ = upTo;
+}
+
 void JsonDocument::parseText() {
+    const char* const text = data_;  // the mark is skipped meanwhile
+    const std::size_t bytes = size_;
+    if (sink_ != nullptr) {
+        // Read in batches, the encoding is checked here, up to the end of
+        // each batch before it is handed over: the sink never reads a text
+        // that is not UTF-8, and the second core is left to the sink. An
+        // invalid text is reported as such even when it is also no JSON.
+        encodingStart_ = text;
+        encodingBytes_ = bytes;
+        checkedUpTo_ = text;
+        try {
+            skipByteOrderMark();
+            buildIndex();
+        } catch (const JsonParseError&) {
+            checkEncodingUpTo(text + bytes);
+            throw;
+        }
+        checkEncodingUpTo(text + bytes);
+        indexRootElements();
+        return;
+    }
     // The encoding is independent of the syntax: it is checked on a second
     // core while this one builds the index, when the text is large enough to
     // pay for a thread.
-    const char* const text = data_;  // the mark is skipped meanwhile
-    const std::size_t bytes = size_;
     std::optional<std::size_t> invalidAt;
     bool syntaxFailed = false;
     RunOnTwoCores(

@@ -241,6 +241,9 @@ private:
     // then starts again after the root's word, in the other room, since the
     // sink may still read this one. `capacity` becomes that room's.
     void handOverBatch(std::uint32_t words, std::size_t& capacity);
+    // Checks the encoding from where the last check ended up to `upTo`;
+    // throws EncodingError with the offset in the whole text.
+    void checkEncodingUpTo(const char* upTo);
 
     // Where a root element lies in the text: [begin, end).
     struct ElementRange {
@@ -259,7 +262,10 @@ private:
     // Reading in batches (fromTextInBatches) only.
     const RootBatchSink* sink_ = nullptr;
     std::size_t batchWords_ = 0;
-    PageBuffer spareTape_;  // the other batch's room
+    const char* encodingStart_ = nullptr;  // the text as given, byte-order mark included
+    std::size_t encodingBytes_ = 0;
+    const char* checkedUpTo_ = nullptr;  // valid UTF-8 before this
+    PageBuffer spareTape_;               // the other batch's room
     std::size_t spareCapacity_ = 0;
     std::vector<std::uint32_t> batchElements_;  // index positions of the batch's elements
     std::size_t batchFirst_ = 0;                // root position of the batch's first element
