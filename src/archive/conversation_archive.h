@@ -22,6 +22,9 @@ public:
 
     const JsonDocument& document() const { return *doc_; }
     const std::vector<TConversationData>& records() const { return records_; }
+    // Whether the file was written or cut short since it was loaded: what
+    // is shown from then on may not be what it holds.
+    bool fileChanged() const { return doc_->textChanged(); }
 
     // Memory the prepared search text holds, for measurement.
     std::size_t searchMemoryBytes() const { return index_.memoryBytes(); }
