@@ -48,6 +48,9 @@ public:
     std::size_t elementCount() const { return doc_->rootCount(); }
     // Element `index` of the root array.
     ArchiveElement element(std::size_t index) const;
+    // Whether the file was written or cut short since it was loaded: what
+    // is shown from then on may not be what it holds.
+    bool fileChanged() const { return doc_->textChanged(); }
 
     // New records of the conversations that match `term`, in root order.
     std::vector<TConversationData> search(QStringView term) const;

@@ -27,4 +27,7 @@ FileTooLargeError::FileTooLargeError(std::uint64_t bytes, std::uint64_t maxBytes
 ZipError::ZipError(const QString& zipPath, const QString& problem)
     : Failure(QStringLiteral("ZIP アーカイブ「%1」%2").arg(zipPath, problem)) {}
 
+FileChangedError::FileChangedError(const QString& path)
+    : Failure(QStringLiteral("「%1」は開いた後で変更されました。正しく表示するには開き直してください").arg(path)) {}
+
 }  // namespace pd

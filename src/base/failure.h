@@ -64,4 +64,11 @@ public:
     ZipError(const QString& zipPath, const QString& problem);
 };
 
+// The open file was written or cut short after it was read: what is shown
+// may no longer be what it holds.
+class FileChangedError : public Failure {
+public:
+    explicit FileChangedError(const QString& path);
+};
+
 }  // namespace pd

@@ -70,8 +70,10 @@ namespace {
 // Decodes the JSON string whose content starts at `p` (just after its
 // opening quote; the parser checked its escapes and its closing quote)
 // straight from the file's bytes, in one pass: runs of ordinary bytes are
-// copied whole, so the common message costs little more than a copy.
-void AppendJsonString(std::string& out, const char* p) {
+// copied whole, so the common message costs little more than a copy. It also
+// ends at `end` (JsonValue::scanEnd): a file that changed under a mapped text
+// may have lost the quote.
+void AppendJsonString(std::string& out, const char* p, const char* end) {
     bool afterCr = false;
     auto put = [&](char16_t unit) {
         if (unit == u'\n' && afterCr) {
@@ -105,7 +107,7 @@ void AppendJsonString(std::string& out, const char* p) {
             out.append(run, static_cast<std::size_t>(p - run));
             afterCr = false;
         }
-        if (*p == '"') return;
+        if (*p == '"' || p >= end) return;
         if (*p != '\\') {
             put(static_cast<char16_t>(*p++));  // a raw control character
             continue;
@@ -134,7 +136,7 @@ void AppendValueText(std::string& out, JsonValue value) {
     if (!value) return;
     switch (value.kind()) {
         case JsonKind::String:
-            AppendJsonString(out, value.rawBegin());
+            AppendJsonString(out, value.rawBegin(), value.scanEnd());
             return;
         case JsonKind::Number:
         case JsonKind::True:

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace pd {
 
@@ -130,6 +132,10 @@ PaddedText ReadExportFile(const QString& path) {
         ZipMemberReader member = ZipMemberReader::fromFile(file.fd, size, path);
         return ReadZipMember(member);
     }
+    CheckSize(size);
+    // Mapped, the file's pages stay the page cache's instead of becoming
+    // memory of ours; read when it cannot be mapped.
+    if (std::optional<PaddedText> mapped = PaddedText::mapFile(file.fd, size)) return std::move(*mapped);
     return ReadRegularFile(file.fd, size, path);
 }
 

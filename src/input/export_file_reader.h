@@ -13,7 +13,9 @@ namespace pd {
 // The file is the export itself or a zip file that holds it (told by its
 // first bytes, not its name), read as the zip file's export member would be.
 // A folder, a device or a socket is refused before anything is read; a pipe
-// is read to its end. Sizes are checked against the reader's limit before
+// is read to its end. A regular export file is mapped rather than read when
+// the system can map it (see PaddedText::changedSinceRead for a file that
+// changes meanwhile). Sizes are checked against the reader's limit before
 // memory for the text is taken (a pipe's as its bytes come). Throws
 // FileOpenError, FileTooLargeError, ZipError or std::bad_alloc.
 PaddedText ReadExportFile(const QString& path);

@@ -77,6 +77,10 @@ public:
     // opening quote), for readers that go on to the closing quote themselves
     // rather than have raw() find it first; nullptr for any other kind.
     const char* rawBegin() const;
+    // Where such a reader stops at the latest: where the next scalar starts
+    // (or the text ends). It matters only for a mapped file changed since
+    // the parse, whose bytes may have lost the closing quote.
+    const char* scanEnd() const;
 
     // True for a string whose raw bytes are its text: no escape and no raw
     // control character (so no line break to rewrite). Its UTF-8 is raw().
@@ -177,6 +181,8 @@ public:
     // Memory the document holds, for measurement.
     std::size_t bufferBytes() const { return text_.buffer().size(); }
     std::size_t indexBytes() const { return static_cast<std::size_t>(tapeCount_) * sizeof(std::uint64_t); }
+    // Whether the mapped file under the text changed since it was read.
+    bool textChanged() const { return text_.changedSinceRead(); }
 
     // Greatest nesting of arrays and objects that still parses (the root counts as 1).
     static constexpr int kMaxDepth = 512;

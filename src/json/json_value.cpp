@@ -15,6 +15,12 @@ std::string_view JsonValue::raw() const {
     const auto k = static_cast<JsonKind>(w & JsonDocument::kKindMask);
     const std::size_t off = static_cast<std::size_t>(w >> JsonDocument::kPayloadShift);
     const char* s = doc_->bytes() + off;
+    // A file that changed under a mapped text may no longer hold what the
+    // index says is here: a quote gone, zeros in its place. Every scan stops
+    // where the next scalar begins, which lies past this value's end, so a
+    // changed text still gives each value at most its own bytes and what
+    // separates it from the next.
+    const auto bytesLeft = [&] { return static_cast<std::size_t>(std::max(scanEnd() - s, std::ptrdiff_t{0})); };
     switch (k) {
         case JsonKind::Null:
         case JsonKind::True:
@@ -22,8 +28,9 @@ std::string_view JsonValue::raw() const {
         case JsonKind::False:
             return {s, 5};
         case JsonKind::Number: {
+            const std::size_t left = bytesLeft();
             std::size_t len = 0;
-            while (true) {
+            while (len < left) {
                 const char c = s[len];
                 if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E') {
                     ++len;
@@ -34,19 +41,32 @@ std::string_view JsonValue::raw() const {
             return {s, len};
         }
         case JsonKind::String: {
+            const std::size_t left = bytesLeft();
             if (w & JsonDocument::kPlainFlag) {
-                const void* q = std::memchr(s, '"', doc_->byteCount() - off);
-                return {s, static_cast<std::size_t>(static_cast<const char*>(q) - s)};
+                const void* q = std::memchr(s, '"', left);
+                return {s, q ? static_cast<std::size_t>(static_cast<const char*>(q) - s) : left};
             }
             std::size_t len = 0;
-            while (s[len] != '"') len += (s[len] == '\\') ? 2 : 1;
-            return {s, len};
+            while (len < left && s[len] != '"') len += (s[len] == '\\') ? 2 : 1;
+            return {s, std::min(len, left)};
         }
         case JsonKind::Array:
         case JsonKind::Object:
             break;
     }
     return {};
+}
+
+const char* JsonValue::scanEnd() const {
+    if (!doc_) return nullptr;
+    // The next scalar in the index lies past this value's last byte.
+    for (std::uint32_t next = pos_ + 1; next < doc_->tapeCount_; ++next) {
+        const std::uint64_t w = doc_->word(next);
+        const auto k = static_cast<JsonKind>(w & JsonDocument::kKindMask);
+        if (k == JsonKind::Array || k == JsonKind::Object) continue;  // its first scalar follows it
+        return doc_->bytes() + std::min(static_cast<std::size_t>(w >> JsonDocument::kPayloadShift), doc_->byteCount());
+    }
+    return doc_->bytes() + doc_->byteCount();
 }
 
 const char* JsonValue::rawBegin() const {

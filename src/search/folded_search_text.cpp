@@ -46,8 +46,9 @@ private:
     // The value's text as the reading rules give it (nothing for containers).
     void valueText(JsonValue value);
     // The text of raw JSON string bytes, up to the closing quote, or of a
-    // number or literal as written, up to `end`.
-    void text(const Byte* p, const Byte* end);
+    // number or literal as written, up to `end`. Sixteen bytes at a time may
+    // be read while they start at least that far before `readAheadEnd`.
+    void text(const Byte* p, const Byte* end, const Byte* readAheadEnd);
 
     char* flushHigh(char* o) {
         if (pendingHigh_ != 0) {
@@ -133,13 +134,15 @@ void FoldedTextWriter::valueText(JsonValue value) {
             return;
         case JsonKind::String:
             // Read straight to the closing quote: finding the end first
-            // would cost a second pass over every long message.
-            text(reinterpret_cast<const Byte*>(value.rawBegin()), bytesEnd_);
+            // would cost a second pass over every long message. The scan's
+            // end only matters for a file changed since the parse.
+            text(reinterpret_cast<const Byte*>(value.rawBegin()), reinterpret_cast<const Byte*>(value.scanEnd()),
+                 bytesEnd_);
             return;
         default: {
             const std::string_view raw = value.raw();
             const auto* p = reinterpret_cast<const Byte*>(raw.data());
-            text(p, p + raw.size());
+            text(p, p + raw.size(), p + raw.size());
         }
     }
 }
@@ -175,7 +178,7 @@ char* FoldedTextWriter::putUnit(char* o, char16_t u) {
     return emitFolded(o, u);
 }
 
-void FoldedTextWriter::text(const Byte* p, const Byte* const end) {
+void FoldedTextWriter::text(const Byte* p, const Byte* const end, const Byte* const readAheadEnd) {
     char* o = o_;
     while (p < end) {
         if (roomEnd_ - o < kStepBytes) {
@@ -183,7 +186,7 @@ void FoldedTextWriter::text(const Byte* p, const Byte* const end) {
             room(kRoomStep);
             o = o_;
         }
-        if (end - p >= 16) {
+        if (readAheadEnd - p >= 16) {
             using Lanes = simd::Native16;
             const unsigned stops = Lanes::asciiStringStops(p);
             const unsigned n = stops != 0 ? simd::FirstFound(stops) : 16u;

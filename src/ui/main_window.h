@@ -62,6 +62,8 @@ private:
     void clearList();
     void selectFirstEntryAndShow();
     void repaintBeforeLongStep();
+    // Says once per loaded file that it changed since it was loaded.
+    void reportFileChange();
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -96,6 +98,7 @@ private:
     std::vector<TextSpan> FHits;                    // where it occurs in Memo1's transcript
     std::unique_ptr<ConversationArchive> FArchive;  // the loaded document, its records and search text
     std::vector<TChatNodeData> FNodeRecords;        // the records of TreeView1's message nodes
+    bool FChangeReported = false;                   // the loaded file's change was reported
     FileChooser FChooseFile = ChooseExportFile;
 };
 

@@ -2,6 +2,7 @@
 // details, searching. Each handler places what the core computes.
 #include "ui/main_window.h"
 
+#include "base/failure.h"
 #include "ui/entry_list_view.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
@@ -61,6 +62,7 @@ void TForm1::LoadConversationFile(const QString& fileName) {
     clearTree();
     clearList();
     FArchive.reset();  // the previous file goes before the next is read
+    FChangeReported = false;
 
     FArchive = ConversationArchive::load(fileName);
     FFileName = fileName;
@@ -98,6 +100,8 @@ void TForm1::ShowConversation(int index) {
         }
         TreeView1->setUpdatesEnabled(true);
     }
+    // A changed file is said first: it may be why the view failed.
+    reportFileChange();
     view.raiseFailure();
 }
 
@@ -109,6 +113,7 @@ void TForm1::TreeView1Change() {
     const auto at = static_cast<std::size_t>(slot.toULongLong());
     if (at >= FNodeRecords.size()) return;
     setMemoLines(SplitPaneLines(NodeDetails(FNodeRecords[at])));
+    reportFileChange();
 }
 
 void TForm1::Button3Click() { ApplySearch(Edit1->text()); }
@@ -127,6 +132,13 @@ void TForm1::ApplySearch(const QString& term) {
                   QStringLiteral("検索結果件数: ") + QString::number(ListBox1->items().rowCount())});
     clearTree();
     selectFirstEntryAndShow();
+    reportFileChange();
+}
+
+void TForm1::reportFileChange() {
+    if (FChangeReported || !FArchive || !FArchive->fileChanged()) return;
+    FChangeReported = true;
+    throw FileChangedError(FFileName);
 }
 
 void TForm1::selectFirstEntryAndShow() {

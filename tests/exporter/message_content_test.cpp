@@ -1,7 +1,9 @@
 // What each content kind shows, as Markdown blocks.
 
 #include "exporter/message_content.h"
+#include "changed_file.h"
 #include "exporter/markdown_format.h"
+#include "exporter/page_text.h"
 #include "json_helpers.h"
 
 #include "table_rows.h"
@@ -85,6 +87,24 @@ TEST(HiddenMessage, IsToldByItsMetadata) {
     EXPECT_FALSE(
         IsHiddenMessage(test::Parse(R"j({"metadata":{"is_visually_hidden_from_conversation":"true"}})j")->root()));
     EXPECT_FALSE(IsHiddenMessage(test::Parse(R"j({"metadata":{}})j")->root()));
+}
+
+// The exporter reads strings straight from the file's bytes to their closing
+// quote; a mapped file changed under the index may have lost it.
+TEST(ValueText, OfATextChangedUnderTheIndexEndsWithinTheText) {
+    for (const test::FileChange change :
+         {test::FileChange::TruncatedToHalf, test::FileChange::ZerosInPlace, test::FileChange::RandomBytesInPlace}) {
+        const test::ScratchFile file(test::ExportOfEveryKind());
+        const std::unique_ptr<JsonDocument> doc = test::ParseMapped(file.path());
+        ASSERT_TRUE(doc);
+        test::ApplyChange(file.path(), change);
+        std::size_t written = 0;
+        test::ForEachValue(doc->root(), [&](JsonValue v) {
+            written += PageText(v).size();
+            (void)HasVisibleText(v);
+        });
+        EXPECT_LE(written, doc->byteCount() * 4) << static_cast<int>(change);
+    }
 }
 
 }  // namespace

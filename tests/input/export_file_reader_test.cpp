@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "changed_file.h"
+
 namespace pd {
 namespace {
 
@@ -47,6 +49,26 @@ TEST(ExportFileReader, FileErrors) {
         EXPECT_EQ(e.byteOffset(), 5);
         EXPECT_TRUE(e.message().contains(u"UTF-8"_qs));
     }
+}
+
+TEST(ExportFileReader, ARegularFileIsMappedAndOneThatCannotBeIsRead) {
+    const QByteArray json = R"([{"title":"mapped"}])";
+    const test::ScratchFile file(json);
+    const PaddedText mapped = ReadExportFile(file.path());
+    EXPECT_EQ(std::string_view(mapped.data(), mapped.size()), json.toStdString());
+    EXPECT_EQ(mapped.buffer().size(), 0u);  // no copy of its own
+    EXPECT_FALSE(mapped.changedSinceRead());
+
+    // A kernel attribute says it holds a page but cannot be mapped, and
+    // holds fewer bytes than it says: read, it gives what is there.
+    const QString attribute = QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled");
+    QFile direct(attribute);
+    if (!direct.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no " << attribute.toStdString();
+    const QByteArray bytes = direct.readAll();
+    const PaddedText read = ReadExportFile(attribute);
+    EXPECT_EQ(std::string_view(read.data(), read.size()), bytes.toStdString());
+    EXPECT_GT(read.buffer().size(), 0u);
+    EXPECT_FALSE(read.changedSinceRead());
 }
 
 }  // namespace

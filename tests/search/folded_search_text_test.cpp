@@ -1,5 +1,8 @@
 #include "search/folded_search_text.h"
 
+#include "base/growable_bytes.h"
+#include "changed_file.h"
+#include "json_helpers.h"
 #include "search_reference.h"
 #include "table_rows.h"
 
@@ -113,6 +116,25 @@ TEST(FoldedSearchText, SampleFileConversationsAreTheUpperCasedSearchText) {
         const JsonValue conversation = doc->rootElement(i);
         EXPECT_EQ(FoldedIndexText(conversation), UpperCasedUnits(BuildSearchText(conversation)))
             << "conversation " << i;
+    }
+}
+
+// A text folded again after its mapped file changed, as one built on a second
+// core after the load could be: the writer stays within the text and still
+// ends each string, also where its closing quote is gone.
+TEST(FoldedSearchText, ATextChangedUnderTheIndexFoldsWithinTheText) {
+    for (const test::FileChange change :
+         {test::FileChange::TruncatedToHalf, test::FileChange::ZerosInPlace, test::FileChange::RandomBytesInPlace}) {
+        const test::ScratchFile file(test::ExportOfEveryKind());
+        const std::unique_ptr<JsonDocument> doc = test::ParseMapped(file.path());
+        ASSERT_TRUE(doc);
+        test::ApplyChange(file.path(), change);
+        GrowableBytes folded;
+        for (std::size_t i = 0; i < doc->rootCount(); ++i) AppendFoldedSearchText(doc->rootElement(i), folded);
+        // A string whose quote is lost runs at most to the text's end, and
+        // only the one across the new end can lose it with its name intact.
+        EXPECT_LT(folded.size(), doc->byteCount() * 8) << static_cast<int>(change);
+        EXPECT_TRUE(doc->textChanged());
     }
 }
 

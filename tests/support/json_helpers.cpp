@@ -1,5 +1,15 @@
 #include "json_helpers.h"
 
+#include "base/padded_text.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
 namespace pd::test {
 
 std::unique_ptr<JsonDocument> Parse(std::string_view json) { return JsonDocument::fromBytes(json); }
@@ -30,6 +40,45 @@ QString Dump(JsonValue value) {
         default:
             return value.text();
     }
+}
+
+std::unique_ptr<JsonDocument> ParseMapped(const QString& path) {
+    const int fd = open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << path.toStdString();
+    struct stat st {};
+    EXPECT_EQ(fstat(fd, &st), 0);
+    std::optional<PaddedText> text = PaddedText::mapFile(fd, static_cast<std::size_t>(st.st_size));
+    close(fd);
+    EXPECT_TRUE(text) << "not mapped: " << path.toStdString();
+    if (!text) return nullptr;
+    return JsonDocument::fromText(std::move(*text));
+}
+
+void ForEachValue(JsonValue value, const std::function<void(JsonValue)>& visit) {
+    visit(value);
+    for (const JsonMember member : value.members()) {
+        visit(member.name);
+        ForEachValue(member.value, visit);
+    }
+    for (const JsonValue element : value.elements()) ForEachValue(element, visit);
+}
+
+QByteArray ExportOfEveryKind() {
+    QByteArray json = "[";
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        if (i > 0) json += ",\n";
+        json += R"({"title":"Conversation )" + n + R"( \u00e9t\u00e9 \ud83d\ude00","create_time":17)" + n +
+                R"(.25e2,"update_time":null,"flag":true,"other":false,"current_node":"c)" + n + R"(","mapping":{"a)" +
+                n + R"(":{"parent":null,"children":["c)" + n +
+                R"("],"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":[")" +
+                QByteArray(120, 'w') + R"( line\none\r\ntwo\ttab \"quoted\" \\ \/)" + "\n" +
+                "日本語のテキスト \\u3042 " + QByteArray(90, 'x') + R"(",""]}}},"c)" + n + R"(":{"parent":"a)" + n +
+                R"(","children":[],"message":{"author":{"role":"assistant"},)" +
+                R"("content":{"content_type":"text","parts":["raw)" + "\r\n" + R"(break é 😀 )" + QByteArray(70, 'y') +
+                R"(",{"nested":[1,-2.5,3e-3,[],{}]}]}}}}})";
+    }
+    return json + "]";
 }
 
 }  // namespace pd::test

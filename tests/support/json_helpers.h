@@ -2,9 +2,11 @@
 
 #include "json/json_document.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -21,5 +23,19 @@ std::vector<std::uint32_t> ListedPositions(const JsonDocument& doc);
 // names in file order), so that two readings of the same bytes compare equal
 // exactly when they read the same; "none" for none.
 QString Dump(JsonValue value);
+
+// The file at `path` mapped and parsed, as a load reads a regular file; a
+// failure of the test when it cannot be mapped.
+std::unique_ptr<JsonDocument> ParseMapped(const QString& path);
+
+// Calls `visit` for `value` and every value inside it, member names included,
+// in file order.
+void ForEachValue(JsonValue value, const std::function<void(JsonValue)>& visit);
+
+// An export of several pages with every kind of value and string a reader
+// decodes on a path of its own: plain and escaped strings, line breaks,
+// multi-byte characters, surrogate pairs, numbers and literals, long texts
+// that run over a page's end.
+QByteArray ExportOfEveryKind();
 
 }  // namespace pd::test

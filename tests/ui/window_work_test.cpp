@@ -4,6 +4,7 @@
 // control, and the window must be in the right state after each step.
 #include "archive/conversation_archive.h"
 #include "base/failure.h"
+#include "error_box_recorder.h"
 #include "ui/entry_list_view.h"
 #include "ui/guarded_handler.h"
 #include "ui/main_window.h"
@@ -63,29 +64,6 @@ QByteArray NeedleExport() {
      {"title":"needle in the title","current_node":"c","mapping":{
       "c":{"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":["nothing"]}}}}}])";
 }
-
-// Catches what a handler hands to the application object for the error box.
-class ErrorBoxRecorder final : public QObject {
-public:
-    ErrorBoxRecorder() { qApp->installEventFilter(this); }
-    ~ErrorBoxRecorder() override { qApp->removeEventFilter(this); }
-    QStringList messages;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == qApp && event->type() == pd::HandlerFailureEvent::eventType()) {
-            try {
-                std::rethrow_exception(static_cast<pd::HandlerFailureEvent*>(event)->error());
-            } catch (const pd::Failure& e) {
-                messages << e.message();
-            } catch (...) {
-                messages << QStringLiteral("<not a Failure>");
-            }
-            return true;
-        }
-        return false;
-    }
-};
 
 class WindowWorkTest : public WindowFixture {
 protected:
