@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -37,6 +38,17 @@ int main(int argc, char** argv) {
                     archive->records().size());
         pd::bench::PrintProcessMemory("after the load");
         std::printf("search text             %9zu MB\n", archive->searchMemoryBytes() >> 20);
+
+        // What showing or writing one conversation costs now that it is
+        // parsed again when asked for.
+        double slowest = 0;
+        start = Clock::now();
+        for (std::size_t i = 0; i < archive->elementCount(); ++i) {
+            const auto one = Clock::now();
+            (void)archive->element(i);
+            slowest = std::max(slowest, MillisecondsSince(one));
+        }
+        std::printf("each element parsed     %9.1f ms  (slowest %.2f ms)\n", MillisecondsSince(start), slowest);
 
         start = Clock::now();
         qsizetype units = 0;

@@ -22,18 +22,20 @@ constexpr std::size_t kFieldsPerBlock = 8192;
 
 }  // namespace
 
-std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path) {
-    return fromText(ReadExportFile(path));
+std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path, SearchText searchText) {
+    return fromText(ReadExportFile(path), kBatchWords, searchText);
 }
 
 // A batch of about a million index words (8 MiB of index) is large enough
 // that the thread per batch costs nothing worth naming and small enough that
 // the index stays a sliver of the file's size.
-std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText text, std::size_t batchWords) {
+std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText text, std::size_t batchWords,
+                                                                   SearchText searchText) {
     auto archive = std::make_unique<ConversationArchive>();
     archive->readInBatches_ = true;
+    const bool prepared = searchText == SearchText::Prepared;
     // Exports take about half a byte of search text per byte.
-    archive->index_ = SearchIndex(text.size() / 2);
+    if (prepared) archive->index_ = SearchIndex(text.size() / 2);
 
     // A batch's search text is written on a second core while this one
     // makes its records and then parses the next batch; it is done before
@@ -57,17 +59,19 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText te
             // still take up their position.
             if (batch->rootElement(k).isObject()) positions.push_back(static_cast<std::uint32_t>(k));
         }
-        auto write = [&archive, batch, positions] { archive->index_.append(*batch, positions); };
-        if (batch->next(0) >= thread_policy::kSearchTextIndexWords) {
-            searchWriter = TryStartThread([&searchFailure, write] {
-                try {
-                    write();
-                } catch (...) {
-                    searchFailure = std::current_exception();
-                }
-            });
+        if (prepared) {
+            auto write = [&archive, batch, positions] { archive->index_.append(*batch, positions); };
+            if (batch->next(0) >= thread_policy::kSearchTextIndexWords) {
+                searchWriter = TryStartThread([&searchFailure, write] {
+                    try {
+                        write();
+                    } catch (...) {
+                        searchFailure = std::current_exception();
+                    }
+                });
+            }
+            if (!searchWriter) write();
         }
-        if (!searchWriter) write();
         archive->addRecords(*batch, firstElement, positions);
     };
     archive->doc_ = JsonDocument::fromTextInBatches(std::move(text), batchWords, sink);

@@ -28,18 +28,22 @@ private:
     JsonValue value_;
 };
 
+// Whether a load prepares the search text, which only searching reads.
+enum class SearchText { Prepared, LeftOut };
+
 // A loaded export: its text, the record of every conversation object of the
 // root array (in root order) and the prepared search text.
 class ConversationArchive {
 public:
     // Reads, parses and lists a file. Throws FileOpenError, EncodingError,
     // JsonParseError, or Failure("ルートが配列ではありません").
-    static std::unique_ptr<ConversationArchive> load(const QString& path);
+    static std::unique_ptr<ConversationArchive> load(const QString& path, SearchText searchText = SearchText::Prepared);
     // Lists a text read in batches of about `batchWords` index words: no
     // index of the whole is kept, and an element is parsed again when it is
     // asked for. Throws as load does.
     static constexpr std::size_t kBatchWords = std::size_t{1} << 20;
-    static std::unique_ptr<ConversationArchive> fromText(PaddedText text, std::size_t batchWords = kBatchWords);
+    static std::unique_ptr<ConversationArchive> fromText(PaddedText text, std::size_t batchWords = kBatchWords,
+                                                         SearchText searchText = SearchText::Prepared);
     // Lists a document parsed whole.
     static std::unique_ptr<ConversationArchive> fromDocument(std::unique_ptr<JsonDocument> doc);
 
@@ -52,7 +56,8 @@ public:
     // is shown from then on may not be what it holds.
     bool fileChanged() const { return doc_->textChanged(); }
 
-    // New records of the conversations that match `term`, in root order.
+    // New records of the conversations that match `term`, in root order;
+    // none when the search text was left out.
     std::vector<TConversationData> search(QStringView term) const;
 
     // Memory the prepared search text holds, for measurement.

@@ -32,6 +32,9 @@ struct CommandEntry {
     std::string_view options;  // the options it takes, as its synopsis shows them; empty for none
     std::string_view help;     // its --help lines after the synopsis, each ended by "\n"
     void (*run)(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out);
+    // Whether it reads the prepared search text; a load for a command that
+    // does not leaves it out.
+    bool searches = true;
 };
 
 // Every command, in the order --help lists them.

@@ -110,7 +110,7 @@ constexpr CommandEntry kCommands[] = {
      "page; --branches all adds every other branch;\n"
      "--index N writes only conversation N, to standard\n"
      "output when DIR is -; --force replaces files in DIR\n",
-     RunExport},
+     RunExport, false},
     {"--help", Action::PrintHelp, Operand::None, {}, "this text\n", nullptr},
     {"--version", Action::PrintVersion, Operand::None, {}, "the version\n", nullptr},
 };
@@ -120,7 +120,8 @@ constexpr CommandEntry kCommands[] = {
 std::span<const CommandEntry> Commands() { return kCommands; }
 
 void RunCommand(const CommandLine& line, Utf8Output& out) {
-    const std::unique_ptr<ConversationArchive> archive = ConversationArchive::load(line.file);
+    const std::unique_ptr<ConversationArchive> archive =
+        ConversationArchive::load(line.file, line.command->searches ? SearchText::Prepared : SearchText::LeftOut);
     line.command->run(*archive, line, out);
 }
 

@@ -235,6 +235,14 @@ std::size_t JsonDocument::reserveIndex(std::size_t maxWords) {
     // would take four bytes of address space per byte of text, which a limit
     // on address space cannot give. The index starts at one word per 16
     // bytes and grows when a text needs more.
+    if (sink_ == nullptr && size_ <= kHeapIndexTextBytes) {
+        // A small text, such as one conversation read again to be shown or
+        // written, takes its index from the heap, at its bound: pages of
+        // its own would cost more in system calls than its parse.
+        heapTape_.reset(new std::uint64_t[maxWords]);
+        tape_ = heapTape_.get();
+        return maxWords;
+    }
     std::size_t capacity = std::min(maxWords, size_ / 16 + 2 + kMaxDepth);
     if (sink_ != nullptr) {
         // Read in batches: two rooms of a batch and a little more each, one
@@ -416,8 +424,10 @@ done:
     // The index keeps only the pages it uses: a grown index had reserved up to
     // half as much again, and the warmer may have run ahead past the end.
     warmer.hold();
-    tapeBuffer_.shrink(static_cast<std::size_t>(n) * sizeof(std::uint64_t));
-    tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
+    if (!heapTape_) {
+        tapeBuffer_.shrink(static_cast<std::size_t>(n) * sizeof(std::uint64_t));
+        tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
+    }
 }
 
 void JsonDocument::indexRootElements() {

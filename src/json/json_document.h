@@ -260,7 +260,10 @@ private:
     PaddedText text_;             // the file's bytes, zeroes after them
     const char* data_ = nullptr;  // start of the JSON text (after a byte-order mark)
     std::size_t size_ = 0;        // bytes of JSON text
+    // Texts up to this size index into heapTape_, larger ones into tapeBuffer_.
+    static constexpr std::size_t kHeapIndexTextBytes = std::size_t{1} << 20;
     PageBuffer tapeBuffer_;
+    std::unique_ptr<std::uint64_t[]> heapTape_;
     std::uint64_t* tape_ = nullptr;
     std::uint32_t tapeCount_ = 0;
     std::vector<std::uint32_t> rootElements_;

@@ -58,6 +58,18 @@ TEST_P(BatchedArchive, ReadsAsTheWholeDocument) {
     }
 }
 
+// A load for a command that never searches lists the same and finds nothing.
+TEST_P(BatchedArchive, LeavesTheSearchTextOutWhenAsked) {
+    const QString path = QStringLiteral(PARLEYDECK_TEST_DATA "/") + QString::fromLatin1(GetParam().file);
+    const auto prepared = ConversationArchive::load(path);
+    const auto leftOut = ConversationArchive::load(path, SearchText::LeftOut);
+    ExpectSameRecords(leftOut->records(), prepared->records());
+    EXPECT_FALSE(prepared->search(QString()).empty());
+    EXPECT_TRUE(leftOut->search(QString()).empty());
+    EXPECT_TRUE(leftOut->search(QStringLiteral("e")).empty());
+    EXPECT_EQ(leftOut->searchMemoryBytes(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, BatchedArchive,
                          ::testing::Values(Fixture{"SampleSmall", "sample-small.json"},
                                            Fixture{"SearchSample", "search-sample.json"},
