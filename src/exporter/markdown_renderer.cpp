@@ -123,7 +123,14 @@ void AppendMarkdownAsHtml(std::string& out, std::string_view markdown) {
             cmark_parser_attach_syntax_extension(parser.get(), extension);
     }
     cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
+    // Finishing a parse sets the characters that start the extensions'
+    // inlines in one table of the library's, for the whole process, and
+    // clears them when done: two at once would lose each other's bare
+    // addresses, so pages written on two cores take turns here.
+    static std::mutex finishing;
+    std::unique_lock lock(finishing);
     const std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
+    lock.unlock();
     Defuse(document.get());
     char* html = cmark_render_html(document.get(), kOptions, cmark_parser_get_syntax_extensions(parser.get()));
     out += html;
