@@ -1,6 +1,7 @@
 #include "base/mapped_file.h"
 
 #include "base/lost_page_guard.h"
+#include "base/page_size.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,16 +13,6 @@
 namespace pd {
 
 namespace {
-
-std::size_t PageSize() {
-    static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return size;
-}
-
-std::size_t WholePages(std::size_t bytes) {
-    const std::size_t page = PageSize();
-    return (bytes + page - 1) / page * page;
-}
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 

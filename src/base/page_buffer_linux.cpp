@@ -1,5 +1,7 @@
 #include "base/page_buffer.h"
 
+#include "base/page_size.h"
+
 #include <sys/mman.h>
 
 #include <unistd.h>
@@ -10,15 +12,6 @@
 namespace pd {
 
 namespace {
-std::size_t PageSize() {
-    static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return size;
-}
-
-std::size_t WholePages(std::size_t bytes) {
-    const std::size_t page = PageSize();
-    return (bytes + page - 1) / page * page;
-}
 
 // The page after a block may not be touched. A guard that cannot be set (the
 // process is at its limit of mappings) fails the allocation rather than
