@@ -12,7 +12,6 @@
 #include "base/two_cores.h"
 #include "input/export_file_reader.h"
 #include "json/json_document.h"
-#include "records/conversation_data.h"
 #include "search/search_index.h"
 #include "text/utf8_validation.h"
 
@@ -64,14 +63,6 @@ int main(int argc, char** argv) {
         const double scanMs = Median(TimeRuns(9, [&] { (void)index.find(u"zqxj"); }));
         Report("search scan", scanMs / static_cast<double>(index.memoryBytes()), policy::kSearchScanBytes,
                "bytes of search text (about)");
-
-        std::vector<pd::ConversationFields> fields(positions.size());
-        const double fieldsMs = Median(TimeRuns(5, [&] {
-            for (std::size_t k = 0; k < positions.size(); ++k)
-                fields[k] = pd::FindConversationFields(doc->rootElement(k));
-        }));
-        Report("record fields", fieldsMs / static_cast<double>(positions.size()), policy::kRecordConversations,
-               "conversations");
 
         const std::size_t fresh = policy::kPageWarmerBytes;
         const double freshMs = Median(TimeRuns(9, [&] {

@@ -15,13 +15,6 @@
 
 namespace pd {
 
-namespace {
-
-// Records' fields are found into blocks of this many (64 bytes each).
-constexpr std::size_t kFieldsPerBlock = 8192;
-
-}  // namespace
-
 std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path, SearchText searchText) {
     return fromText(ReadExportFile(path), kBatchWords, searchText);
 }
@@ -120,52 +113,15 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::uniq
     if (!doc || !doc->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
 
     auto archive = std::make_unique<ConversationArchive>();
-    const std::size_t count = doc->rootCount();
     std::vector<std::uint32_t> positions;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < doc->rootCount(); ++i) {
         // Elements that are not objects are no conversations, but they still
         // take up their position.
         if (doc->rootElement(i).isObject()) positions.push_back(static_cast<std::uint32_t>(i));
     }
-    // Finding a record's fields mostly waits for memory, so with many
-    // conversations the two halves are found on two cores. Their texts are
-    // then made on this one: threads that allocate much would each want a
-    // heap of their own, which under a limit on address space may not be had.
-    const bool parallel = positions.size() >= thread_policy::kRecordConversations;
-    // The fields are kept in blocks, all taken here, and each block is given
-    // back as soon as its records are made: the records then grow into the
-    // room the fields leave, instead of both being whole at the peak.
-    const std::size_t n = positions.size();
-    std::vector<std::vector<ConversationFields>> fields((n + kFieldsPerBlock - 1) / kFieldsPerBlock);
-    for (std::size_t b = 0; b < fields.size(); ++b)
-        fields[b].resize(std::min(kFieldsPerBlock, n - b * kFieldsPerBlock));
-    auto at = [&](std::size_t k) -> ConversationFields& { return fields[k / kFieldsPerBlock][k % kFieldsPerBlock]; };
-    auto find = [&](std::size_t first, std::size_t last) {
-        for (std::size_t k = first; k < last; ++k) at(k) = FindConversationFields(doc->rootElement(positions[k]));
-    };
-    const std::size_t half = n / 2;
-    RunOnTwoCores(
-        parallel, [&] { find(0, half); }, [&] { find(half, n); });
-    // The records are made here while the search text is built beside them
-    // (on two more threads when it is big enough); neither needs the other.
-    auto makeRecords = [&] {
-        archive->records_.reserve(n);
-        for (std::size_t k = 0; k < n; ++k) {
-            // The texts of the record sixteen places on are asked for now:
-            // taken one after another, each would wait for memory.
-            if (k + 16 < n) {
-                const ConversationFields& ahead = at(k + 16);
-                simd::Prefetch(ahead.title.rawBegin());
-                simd::Prefetch(ahead.conversationId.rawBegin());
-                simd::Prefetch(ahead.currentNode.rawBegin());
-            }
-            archive->records_.push_back(RecordFromFields(at(k), static_cast<int>(positions[k])));
-            if (k % kFieldsPerBlock == kFieldsPerBlock - 1)
-                std::vector<ConversationFields>().swap(fields[k / kFieldsPerBlock]);
-        }
-    };
-    auto buildIndex = [&] { archive->index_ = SearchIndex::build(*doc, positions); };
-    RunOnTwoCores(parallel, makeRecords, buildIndex);
+    // The whole document is one batch.
+    archive->addRecords(*doc, 0, positions);
+    archive->index_ = SearchIndex::build(*doc, positions);
     archive->doc_ = std::move(doc);
     return archive;
 }

@@ -24,11 +24,6 @@ inline constexpr std::size_t kSearchTextIndexWords = std::size_t{1} << 14;
 // thread cost).
 inline constexpr std::size_t kSearchScanBytes = std::size_t{1} << 20;
 
-// A list's records, their fields found in two halves and the records made
-// beside the search text: conversations. The fields of 4,096 are found in
-// 1.0-5.7 ms: above this the thread costs under a hundredth of what it saves.
-inline constexpr std::size_t kRecordConversations = 4096;
-
 // Pages of an export written by parleydeck-cli export, taken in turn by two
 // threads: pages. A page of the 524 MB generated export takes about 0.3 ms
 // (3.8 s of processor time for 11,980 pages), so 64 take about 20 ms.

@@ -23,9 +23,9 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 // Conversations enough for every part of a load that may take a second core:
-// the records, the search text and, with over a MiB of text, the encoding
-// check and the search's scan.
-constexpr int kConversations = static_cast<int>(thread_policy::kRecordConversations) + 904;
+// the search text beside the records and, with over a MiB of text, the
+// search's scan.
+constexpr int kConversations = 5000;
 
 std::string Conversation(int i) {
     const std::string n = std::to_string(i);
