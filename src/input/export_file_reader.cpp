@@ -87,8 +87,8 @@ PaddedText ReadPipe(int fd, const QString& path) {
     return PaddedText::copyOf(bytes);
 }
 
+// `size` has passed CheckSize.
 PaddedText ReadRegularFile(int fd, std::size_t size, const QString& path) {
-    CheckSize(size);
     PaddedText text(size);
     // Read a step at a time, so that the warmer knows where to go on.
     PageWarmer warmer(text.data(), size, size);
