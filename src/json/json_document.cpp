@@ -171,8 +171,10 @@ std::size_t JsonDocument::growIndex(std::size_t capacity, std::size_t maxWords) 
 void JsonDocument::checkEncodingUpTo(const char* upTo) {
     const std::optional<std::size_t> at = FindInvalidUtf8(checkedUpTo_, static_cast<std::size_t>(upTo - checkedUpTo_));
     if (at) {
-        const auto offset = static_cast<std::size_t>(checkedUpTo_ - encodingStart_) + *at;
-        throw EncodingError(static_cast<qint64>(offset), EndsInsideACharacter(encodingStart_, encodingBytes_, offset));
+        // Read in batches, the document owns its text: the file's bytes,
+        // byte-order mark included.
+        const auto offset = static_cast<std::size_t>(checkedUpTo_ - text_.data()) + *at;
+        throw EncodingError(static_cast<qint64>(offset), EndsInsideACharacter(text_.data(), text_.size(), offset));
     }
     checkedUpTo_ = upTo;
 }
@@ -185,8 +187,6 @@ void JsonDocument::parseText() {
         // each batch before it is handed over: the sink never reads a text
         // that is not UTF-8, and the second core is left to the sink. An
         // invalid text is reported as such even when it is also no JSON.
-        encodingStart_ = text;
-        encodingBytes_ = bytes;
         checkedUpTo_ = text;
         try {
             skipByteOrderMark();

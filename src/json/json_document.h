@@ -271,8 +271,6 @@ private:
     // Reading in batches (fromTextInBatches) only.
     const RootBatchSink* sink_ = nullptr;
     std::size_t batchWords_ = 0;
-    const char* encodingStart_ = nullptr;  // the text as given, byte-order mark included
-    std::size_t encodingBytes_ = 0;
     const char* checkedUpTo_ = nullptr;  // valid UTF-8 before this
     PageBuffer spareTape_;               // the other batch's room
     std::size_t spareCapacity_ = 0;
