@@ -87,9 +87,10 @@ unset(_pd_icon_sizes)
 include(${CMAKE_CURRENT_LIST_DIR}/PackageDocuments.cmake)
 
 # The .deb. Its library dependencies are computed from the binaries by
-# dpkg-shlibdeps (Qt, libzip4 and libdeflate0 for export archives, and
-# cmark-gfm's two libraries for the companion's HTML pages; the package check
-# makes sure they are there); what it cannot see is added by
+# dpkg-shlibdeps (Qt, libzip4 and libdeflate0 for export archives,
+# libsimdjson14 for the UTF-8 check, and cmark-gfm's two libraries for the
+# companion's HTML pages; the package check makes sure they are there); what
+# it cannot see is added by
 # hand: a font with Japanese glyphs, a colour emoji font, Qt's platform
 # plugins, without which the window cannot open, and Qt's translations,
 # which give the dialogs' own texts in Japanese.

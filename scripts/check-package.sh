@@ -51,7 +51,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "check-package: Depends: $depends"
 for dep in fonts-noto-cjk fonts-noto-color-emoji qt6-qpa-plugins qt6-translations-l10n \
-           'libqt6core6[a-z0-9]*' 'libqt6widgets6[a-z0-9]*' 'libc6' 'libzip4' 'libdeflate0' \
+           'libqt6core6[a-z0-9]*' 'libqt6widgets6[a-z0-9]*' 'libc6' 'libzip4' 'libdeflate0' 'libsimdjson14' \
            'libcmark-gfm0[a-z0-9.]*' 'libcmark-gfm-extensions0[a-z0-9.]*'; do
   grep -Eq "(^|, )${dep}( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
 done

@@ -2,6 +2,8 @@
 
 #include "text/simd_bytes.h"
 
+#include <simdjson.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -31,9 +33,8 @@ inline std::size_t SequenceLength(const unsigned char* p, std::size_t left) {
     return 0;
 }
 
-}  // namespace
-
-std::optional<std::size_t> FindInvalidUtf8(const char* data, std::size_t size) {
+// Walks the text sequence by sequence to the first ill-formed one.
+std::optional<std::size_t> FirstInvalidSequence(const char* data, std::size_t size) {
     const auto* const begin = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* p = begin;
     const unsigned char* const end = begin + size;
@@ -56,6 +57,16 @@ std::optional<std::size_t> FindInvalidUtf8(const char* data, std::size_t size) {
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> FindInvalidUtf8(const char* data, std::size_t size) {
+    // Well-formed text, which is nearly every export, is confirmed by a
+    // vector check several times faster than the walk (it runs on every
+    // byte of every load); only text it rejects is walked, for the offset.
+    if (simdjson::validate_utf8(data, size)) return std::nullopt;
+    return FirstInvalidSequence(data, size);
 }
 
 }  // namespace pd

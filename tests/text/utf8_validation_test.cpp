@@ -1,6 +1,7 @@
-// The UTF-8 check goes over ASCII many bytes a step and over the rest byte by
-// byte: the offset it reports must not depend on where a bad sequence falls
-// against the steps, nor on what came before it.
+// The UTF-8 check confirms text a vector at a time and walks rejected text
+// for the offset, ASCII many bytes a step and the rest byte by byte: neither
+// its verdict nor the offset may depend on where a bad sequence falls against
+// the blocks and steps, nor on what came before it.
 #include "text/utf8_validation.h"
 
 #include "table_rows.h"
