@@ -1,5 +1,6 @@
 #include "archive/conversation_archive.h"
 
+#include "archive/shared_search_batch.h"
 #include "base/failure.h"
 #include "base/thread_policy.h"
 #include "base/two_cores.h"
@@ -31,17 +32,28 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText te
     if (prepared) archive->index_ = SearchIndex(text.size() / 2);
 
     // A batch's search text is written on a second core while this one
-    // makes its records and then parses the next batch; it is done before
-    // the batch after that is handed over, so the search text keeps the
-    // list's order and the batch's room is free again.
+    // makes its records and then parses the next batch; once that is done,
+    // this core helps write the rest of it (SharedSearchBatch). The batch is
+    // finished before the batch after it is handed over, so the search text
+    // keeps the list's order and the batch's room is free again.
+    std::shared_ptr<SharedSearchBatch> shared;
+    SharedSearchBatch::SideText side;
     std::optional<std::thread> searchWriter;
     std::exception_ptr searchFailure;
     auto finishSearchText = [&] {
-        if (searchWriter) {
-            searchWriter->join();
-            searchWriter.reset();
+        if (!searchWriter) return;
+        std::exception_ptr helpFailure;
+        try {
+            shared->writeBack(side);
+        } catch (...) {
+            helpFailure = std::current_exception();
         }
+        searchWriter->join();
+        searchWriter.reset();
+        shared.reset();
         if (searchFailure) std::rethrow_exception(std::exchange(searchFailure, nullptr));
+        if (helpFailure) std::rethrow_exception(helpFailure);
+        SharedSearchBatch::appendBack(side, archive->index_);
     };
     const JsonDocument::RootBatchSink sink = [&](std::shared_ptr<const JsonDocument> batch, std::size_t firstElement) {
         finishSearchText();
@@ -53,17 +65,21 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText te
             if (batch->rootElement(k).isObject()) positions.push_back(static_cast<std::uint32_t>(k));
         }
         if (prepared) {
-            auto write = [&archive, batch, positions] { archive->index_.append(*batch, positions); };
+            auto work = std::make_shared<SharedSearchBatch>(batch, positions);
             if (batch->next(0) >= thread_policy::kSearchTextIndexWords) {
-                searchWriter = TryStartThread([&searchFailure, write] {
+                searchWriter = TryStartThread([&archive, &searchFailure, work] {
                     try {
-                        write();
+                        work->writeFront(archive->index_);
                     } catch (...) {
                         searchFailure = std::current_exception();
                     }
                 });
             }
-            if (!searchWriter) write();
+            if (searchWriter) {
+                shared = std::move(work);
+            } else {
+                work->writeFront(archive->index_);  // the whole batch, here and now
+            }
         }
         archive->addRecords(*batch, firstElement, positions);
     };

@@ -9,6 +9,7 @@
 #include "text/wtf8.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -96,17 +97,30 @@ SearchIndex::SearchIndex(std::size_t expectedTextBytes) {
     segments_[0].offsets.push_back(0);
 }
 
-void SearchIndex::append(const JsonDocument& doc, std::span<const std::uint32_t> conversations) {
+SearchIndex::Segment& SearchIndex::lastSegment() {
     if (segments_.empty()) {
         segments_.resize(1);
         segments_[0].offsets.push_back(0);
     }
-    Segment& segment = segments_.back();
+    return segments_.back();
+}
+
+void SearchIndex::append(const JsonDocument& doc, std::span<const std::uint32_t> conversations) {
+    Segment& segment = lastSegment();
     for (const std::uint32_t position : conversations) {
         AppendFoldedSearchText(doc.rootElement(position), segment.text);
         segment.offsets.push_back(segment.text.size());
     }
     count_ += conversations.size();
+}
+
+void SearchIndex::appendFolded(std::string_view foldedText) {
+    Segment& segment = lastSegment();
+    char* const to = segment.text.reserve(foldedText.size());
+    std::memcpy(to, foldedText.data(), foldedText.size());
+    segment.text.setEnd(to + foldedText.size());
+    segment.offsets.push_back(segment.text.size());
+    ++count_;
 }
 
 std::vector<std::uint32_t> SearchIndex::find(QStringView term) const {

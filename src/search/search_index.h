@@ -30,6 +30,9 @@ public:
     // Adds the search text of the conversations at root positions
     // `conversations` of `doc` after those already added.
     void append(const JsonDocument& doc, std::span<const std::uint32_t> conversations);
+    // Adds one conversation whose search text was folded elsewhere (by
+    // AppendFoldedSearchText) after those already added.
+    void appendFolded(std::string_view foldedText);
 
     // List positions (0-based, ascending) of the conversations whose search
     // text contains `term` ignoring case; every position when Trim(term) is empty.
@@ -54,6 +57,8 @@ private:
         std::size_t last;
     };
 
+    // The segment conversations are appended to, opened when there is none.
+    Segment& lastSegment();
     // Hits in a piece by a byte scan for the folded term's WTF-8 form.
     static std::vector<std::uint32_t> scanBytes(std::string_view needle, const Piece& piece);
     // Hits by a scan of UTF-16 code units, for a folded term with a lone

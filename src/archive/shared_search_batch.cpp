@@ -1,0 +1,50 @@
+#include "archive/shared_search_batch.h"
+
+#include "search/folded_search_text.h"
+
+#include <string_view>
+#include <utility>
+
+namespace pd {
+
+SharedSearchBatch::SharedSearchBatch(std::shared_ptr<const JsonDocument> batch, std::vector<std::uint32_t> positions)
+    : batch_(std::move(batch)), positions_(std::move(positions)), back_(positions_.size()) {}
+
+bool SharedSearchBatch::takeFront(std::size_t& k) {
+    const std::lock_guard lock(mutex_);
+    if (front_ == back_) return false;
+    k = front_++;
+    return true;
+}
+
+bool SharedSearchBatch::takeBack(std::size_t& k) {
+    const std::lock_guard lock(mutex_);
+    if (front_ == back_) return false;
+    k = --back_;
+    return true;
+}
+
+void SharedSearchBatch::writeFront(SearchIndex& index) {
+    std::size_t k = 0;
+    while (takeFront(k)) index.append(*batch_, std::span<const std::uint32_t>(&positions_[k], 1));
+}
+
+void SharedSearchBatch::writeBack(SideText& side) {
+    side.bytes.setEnd(side.bytes.data());
+    side.ends.clear();
+    std::size_t k = 0;
+    while (takeBack(k)) {
+        AppendFoldedSearchText(batch_->rootElement(positions_[k]), side.bytes);
+        side.ends.push_back(side.bytes.size());
+    }
+}
+
+void SharedSearchBatch::appendBack(const SideText& side, SearchIndex& index) {
+    // The side holds its conversations last first.
+    for (std::size_t k = side.ends.size(); k-- > 0;) {
+        const std::size_t begin = k == 0 ? 0 : side.ends[k - 1];
+        index.appendFolded(std::string_view(side.bytes.data() + begin, side.ends[k] - begin));
+    }
+}
+
+}  // namespace pd
