@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
-          libzip-dev libdeflate-dev libsimdjson-dev
+          libzip-dev libdeflate-dev zlib1g-dev libsimdjson-dev
           libcmark-gfm-dev libcmark-gfm-extensions-dev
           fonts-noto-cjk fonts-noto-color-emoji qt6-translations-l10n xvfb xauth dpkg-dev file
           desktop-file-utils appstream

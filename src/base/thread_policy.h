@@ -15,6 +15,11 @@ namespace pd::thread_policy {
 // 1 MiB is checked in 160-630 us.
 inline constexpr std::size_t kEncodingCheckBytes = std::size_t{1} << 20;
 
+// The CRC of an inflated zip member, in two halves: bytes of the member.
+// libdeflate takes about 100 us per MiB (54 ms for 524 MB), so a thread
+// pays from a few MiB on.
+inline constexpr std::size_t kMemberCrcBytes = std::size_t{4} << 20;
+
 // The search text, written in two halves: words of the document's index
 // under the conversations. 16,384 words are written in 150-640 us.
 inline constexpr std::size_t kSearchTextIndexWords = std::size_t{1} << 14;

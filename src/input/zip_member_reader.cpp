@@ -2,11 +2,14 @@
 
 #include "base/errno_text.h"
 #include "base/failure.h"
+#include "base/thread_policy.h"
+#include "base/two_cores.h"
 #include "input/export_member_choice.h"
 #include "json/json_document.h"
 
 #include <libdeflate.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <unistd.h>
 
@@ -26,6 +29,18 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
+
+// The CRC-32 of a member's bytes, the two halves on two cores when there are
+// enough of them, joined as one.
+std::uint32_t MemberCrc(const char* bytes, std::size_t size) {
+    const std::size_t half = size / 2;
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    RunOnTwoCores(
+        size >= thread_policy::kMemberCrcBytes, [&] { first = libdeflate_crc32(0, bytes, half); },
+        [&] { second = libdeflate_crc32(0, bytes + half, size - half); });
+    return static_cast<std::uint32_t>(crc32_combine(first, second, static_cast<z_off_t>(size - half)));
+}
 
 QString MethodName(std::uint16_t method) {
     switch (method) {
@@ -258,7 +273,7 @@ void ZipMemberReader::readInto(char* out) {
                         .arg(static_cast<qulonglong>(compressedSize_)));
     }
     file_.reset();
-    if (libdeflate_crc32(0, out, size_) != crc_) damaged(QStringLiteral("の CRC が合いません"));
+    if (MemberCrc(out, size_) != crc_) damaged(QStringLiteral("の CRC が合いません"));
 }
 
 }  // namespace pd
