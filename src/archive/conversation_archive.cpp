@@ -20,9 +20,11 @@ std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& pa
     return fromText(ReadExportFile(path), kBatchWords, searchText);
 }
 
-// A batch of about a million index words (8 MiB of index) is large enough
-// that the thread per batch costs nothing worth naming and small enough that
-// the index stays a sliver of the file's size.
+// A batch of about 262,000 index words (2 MiB of index, some 7 MB of an
+// export's text) is large enough that the thread per batch costs nothing
+// worth naming (under 1 %), and small enough that the second core, which
+// waits for the first batch, soon has work: four times as large a batch
+// made a load 5 to 15 % slower.
 std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText text, std::size_t batchWords,
                                                                    SearchText searchText) {
     auto archive = std::make_unique<ConversationArchive>();

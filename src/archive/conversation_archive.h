@@ -41,7 +41,7 @@ public:
     // Lists a text read in batches of about `batchWords` index words: no
     // index of the whole is kept, and an element is parsed again when it is
     // asked for. Throws as load does.
-    static constexpr std::size_t kBatchWords = std::size_t{1} << 20;
+    static constexpr std::size_t kBatchWords = std::size_t{1} << 18;
     static std::unique_ptr<ConversationArchive> fromText(PaddedText text, std::size_t batchWords = kBatchWords,
                                                          SearchText searchText = SearchText::Prepared);
     // Lists a document parsed whole.
