@@ -72,10 +72,13 @@ SearchIndex SearchIndex::build(const JsonDocument& doc, std::span<const std::uin
     auto write = [&](Segment& segment, std::size_t first, std::size_t last, std::size_t reserve) {
         segment.first = first;
         segment.text = GrowableBytes(reserve);
+        segment.filter = GrowableBytes(reserve / 16);
         segment.offsets.resize(last - first + 1);
         for (std::size_t i = first; i < last; ++i) {
-            segment.offsets[i - first] = segment.text.size();
+            const std::size_t start = segment.text.size();
+            segment.offsets[i - first] = start;
             AppendFoldedSearchText(doc.rootElement(conversations[i]), segment.text);
+            appendFilter(segment, start);
         }
         segment.offsets[last - first] = segment.text.size();
     };
@@ -94,6 +97,8 @@ SearchIndex SearchIndex::build(const JsonDocument& doc, std::span<const std::uin
 SearchIndex::SearchIndex(std::size_t expectedTextBytes) {
     segments_.resize(1);
     segments_[0].text = GrowableBytes(expectedTextBytes);
+    // Address space only, like the text's: the filters take about 1/32 of it.
+    segments_[0].filter = GrowableBytes(expectedTextBytes / 16);
     segments_[0].offsets.push_back(0);
 }
 
@@ -108,7 +113,9 @@ SearchIndex::Segment& SearchIndex::lastSegment() {
 void SearchIndex::append(const JsonDocument& doc, std::span<const std::uint32_t> conversations) {
     Segment& segment = lastSegment();
     for (const std::uint32_t position : conversations) {
+        const std::size_t start = segment.text.size();
         AppendFoldedSearchText(doc.rootElement(position), segment.text);
+        appendFilter(segment, start);
         segment.offsets.push_back(segment.text.size());
     }
     count_ += conversations.size();
@@ -116,9 +123,11 @@ void SearchIndex::append(const JsonDocument& doc, std::span<const std::uint32_t>
 
 void SearchIndex::appendFolded(std::string_view foldedText) {
     Segment& segment = lastSegment();
+    const std::size_t start = segment.text.size();
     char* const to = segment.text.reserve(foldedText.size());
     std::memcpy(to, foldedText.data(), foldedText.size());
     segment.text.setEnd(to + foldedText.size());
+    appendFilter(segment, start);
     segment.offsets.push_back(segment.text.size());
     ++count_;
 }
@@ -134,6 +143,14 @@ std::vector<std::uint32_t> SearchIndex::find(QStringView term) const {
     for (std::size_t i = 0; i < folded.size(); ++i) folded[i] = upper[term[static_cast<qsizetype>(i)].unicode()];
     if (HasLoneSurrogate(folded)) return scanUnits(folded);
     const std::string needle = EncodeWtf8(folded);
+    const GramFilterTerm grams(needle);
+    auto scan = [&](const Piece& piece, std::vector<std::uint32_t>& hits) {
+        if (grams.canSkip()) {
+            scanFiltered(needle, grams, piece, hits);
+        } else {
+            scanBytes(needle, piece, hits);
+        }
+    };
 
     std::vector<Piece> pieces;
     std::size_t bytes = 0;
@@ -144,10 +161,7 @@ std::vector<std::uint32_t> SearchIndex::find(QStringView term) const {
     }
     if (bytes < thread_policy::kSearchScanBytes || pieces.empty()) {
         std::vector<std::uint32_t> hits;
-        for (const Piece& piece : pieces) {
-            const std::vector<std::uint32_t> more = scanBytes(needle, piece);
-            hits.insert(hits.end(), more.begin(), more.end());
-        }
+        for (const Piece& piece : pieces) scan(piece, hits);
         return hits;
     }
     if (pieces.size() == 1 && pieces[0].last >= 2) {
@@ -159,17 +173,50 @@ std::vector<std::uint32_t> SearchIndex::find(QStringView term) const {
         pieces.push_back({pieces[0].segment, split, pieces[0].last});
         pieces[0].last = split;
     }
-    if (pieces.size() != 2) return scanBytes(needle, pieces[0]);
     std::vector<std::uint32_t> hits;
+    if (pieces.size() != 2) {
+        scan(pieces[0], hits);
+        return hits;
+    }
     std::vector<std::uint32_t> second;
     RunOnTwoCores(
-        true, [&] { hits = scanBytes(needle, pieces[0]); }, [&] { second = scanBytes(needle, pieces[1]); });
+        true, [&] { scan(pieces[0], hits); }, [&] { scan(pieces[1], second); });
     hits.insert(hits.end(), second.begin(), second.end());
     return hits;
 }
 
-std::vector<std::uint32_t> SearchIndex::scanBytes(std::string_view needle, const Piece& piece) {
-    std::vector<std::uint32_t> hits;
+void SearchIndex::appendFilter(Segment& segment, std::size_t textStart) {
+    if (segment.filterStarts.empty()) segment.filterStarts.push_back(0);
+    const std::size_t textBytes = segment.text.size() - textStart;
+    const std::size_t words = GramFilterWords(textBytes);
+    const std::size_t bytes = words * sizeof(std::uint64_t);
+    char* const out = segment.filter.reserve(bytes);
+    WriteGramFilter(std::string_view(segment.text.data() + textStart, textBytes), reinterpret_cast<std::uint64_t*>(out),
+                    words);
+    segment.filter.setEnd(out + bytes);
+    segment.filterStarts.push_back(static_cast<std::uint32_t>(segment.filterStarts.back() + words));
+}
+
+void SearchIndex::scanFiltered(std::string_view needle, const GramFilterTerm& grams, const Piece& piece,
+                               std::vector<std::uint32_t>& hits) {
+    const std::uint64_t* const words = piece.segment->filterWords();
+    const std::vector<std::uint32_t>& starts = piece.segment->filterStarts;
+    // Every filter is asked first, in a loop of its own: each answer waits
+    // for memory, and only there do the waits overlap.
+    std::vector<unsigned char> may(piece.last - piece.first);
+    for (std::size_t i = piece.first; i < piece.last; ++i)
+        may[i - piece.first] = grams.mayOccurIn(words + starts[i], starts[i + 1] - starts[i]);
+    // Consecutive conversations that may hold the term are scanned as one run.
+    for (std::size_t i = piece.first; i < piece.last; ++i) {
+        if (!may[i - piece.first]) continue;
+        std::size_t runEnd = i + 1;
+        while (runEnd < piece.last && may[runEnd - piece.first]) ++runEnd;
+        scanBytes(needle, {piece.segment, i, runEnd}, hits);
+        i = runEnd;  // runEnd cannot hold it, or is the end
+    }
+}
+
+void SearchIndex::scanBytes(std::string_view needle, const Piece& piece, std::vector<std::uint32_t>& hits) {
     const std::vector<std::size_t>& offsets = piece.segment->offsets;
     const char* const base = piece.segment->text.data();
     const std::size_t end = offsets[piece.last];
@@ -194,7 +241,6 @@ std::vector<std::uint32_t> SearchIndex::scanBytes(std::string_view needle, const
             from = at + 1;  // runs into the next conversation's text: no hit
         }
     }
-    return hits;
 }
 
 std::vector<std::uint32_t> SearchIndex::scanUnits(std::u16string_view foldedTerm) const {
@@ -218,7 +264,8 @@ std::size_t SearchIndex::conversationCount() const { return count_; }
 std::size_t SearchIndex::memoryBytes() const {
     std::size_t bytes = segments_.capacity() * sizeof(Segment);
     for (const Segment& segment : segments_)
-        bytes += segment.text.size() + segment.offsets.capacity() * sizeof(std::size_t);
+        bytes += segment.text.size() + segment.offsets.capacity() * sizeof(std::size_t) + segment.filter.size() +
+                 segment.filterStarts.capacity() * sizeof(std::uint32_t);
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/growable_bytes.h"
 #include "json/json_document.h"
+#include "search/gram_filter.h"
 
 #include <QStringView>
 
@@ -49,6 +50,11 @@ private:
         GrowableBytes text;                // upper-cased (SimpleUpperCase), WTF-8
         std::vector<std::size_t> offsets;  // conversation i is [offsets[i], offsets[i + 1])
         std::size_t first = 0;             // list position of its first conversation
+        // The gram filter of each conversation's text (GramFilterTerm), in
+        // 64-bit words: conversation i's are [filterStarts[i], filterStarts[i + 1]).
+        GrowableBytes filter;
+        std::vector<std::uint32_t> filterStarts;
+        const std::uint64_t* filterWords() const { return reinterpret_cast<const std::uint64_t*>(filter.data()); }
     };
     // Conversations [first, last) of one segment, by their segment index.
     struct Piece {
@@ -59,8 +65,16 @@ private:
 
     // The segment conversations are appended to, opened when there is none.
     Segment& lastSegment();
-    // Hits in a piece by a byte scan for the folded term's WTF-8 form.
-    static std::vector<std::uint32_t> scanBytes(std::string_view needle, const Piece& piece);
+    // Writes the filter of the conversation whose text starts at `textStart`
+    // and ends at the segment's end.
+    static void appendFilter(Segment& segment, std::size_t textStart);
+    // Appends to `hits` the hits in a piece by a byte scan for the folded
+    // term's WTF-8 form.
+    static void scanBytes(std::string_view needle, const Piece& piece, std::vector<std::uint32_t>& hits);
+    // Appends the same hits, scanning only the conversations whose filter
+    // says they may hold the term.
+    static void scanFiltered(std::string_view needle, const GramFilterTerm& term, const Piece& piece,
+                             std::vector<std::uint32_t>& hits);
     // Hits by a scan of UTF-16 code units, for a folded term with a lone
     // surrogate, which a byte scan could find inside a 4-byte sequence.
     std::vector<std::uint32_t> scanUnits(std::u16string_view foldedTerm) const;
