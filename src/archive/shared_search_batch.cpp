@@ -1,7 +1,10 @@
 #include "archive/shared_search_batch.h"
 
 #include "search/folded_search_text.h"
+#include "search/gram_filter.h"
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -32,18 +35,32 @@ void SharedSearchBatch::writeFront(SearchIndex& index) {
 void SharedSearchBatch::writeBack(SideText& side) {
     side.bytes.setEnd(side.bytes.data());
     side.ends.clear();
+    side.filters.setEnd(side.filters.data());
+    side.filterEnds.clear();
     std::size_t k = 0;
     while (takeBack(k)) {
+        const std::size_t begin = side.bytes.size();
         AppendFoldedSearchText(batch_->rootElement(positions_[k]), side.bytes);
         side.ends.push_back(side.bytes.size());
+        // The filter is written here too, on this core, not when the side
+        // joins the index after the writer, when the other core is idle.
+        const std::size_t words = GramFilterWords(side.bytes.size() - begin);
+        char* const filter = side.filters.reserve(words * sizeof(std::uint64_t));
+        WriteGramFilter(std::string_view(side.bytes.data() + begin, side.bytes.size() - begin),
+                        reinterpret_cast<std::uint64_t*>(filter), words);
+        side.filters.setEnd(filter + words * sizeof(std::uint64_t));
+        side.filterEnds.push_back(side.filters.size() / sizeof(std::uint64_t));
     }
 }
 
 void SharedSearchBatch::appendBack(const SideText& side, SearchIndex& index) {
     // The side holds its conversations last first.
+    const auto* const filters = reinterpret_cast<const std::uint64_t*>(side.filters.data());
     for (std::size_t k = side.ends.size(); k-- > 0;) {
         const std::size_t begin = k == 0 ? 0 : side.ends[k - 1];
-        index.appendFolded(std::string_view(side.bytes.data() + begin, side.ends[k] - begin));
+        const std::size_t filterBegin = k == 0 ? 0 : side.filterEnds[k - 1];
+        index.appendFolded(std::string_view(side.bytes.data() + begin, side.ends[k] - begin),
+                           std::span(filters + filterBegin, side.filterEnds[k] - filterBegin));
     }
 }
 

@@ -23,10 +23,13 @@ namespace pd {
 class SharedSearchBatch {
 public:
     // Folded text written from the back, one conversation after another,
-    // kept from batch to batch so that its pages are taken only once.
+    // with each one's filter, kept from batch to batch so that its pages are
+    // taken only once.
     struct SideText {
         GrowableBytes bytes;
-        std::vector<std::size_t> ends;  // conversation k of the side ends at ends[k]
+        std::vector<std::size_t> ends;        // conversation k of the side ends at ends[k]
+        GrowableBytes filters;                // 64-bit words
+        std::vector<std::size_t> filterEnds;  // in words, as ends
     };
 
     // Conversations at root positions `positions` of `batch`, in list order.
@@ -36,7 +39,8 @@ public:
     // takes from the front, until none is left.
     void writeFront(SearchIndex& index);
     // The helper's part: folds into `side` the conversations it takes from
-    // the back, until none is left. `side` is emptied first.
+    // the back, and writes their filters, until none is left. `side` is
+    // emptied first.
     void writeBack(SideText& side);
     // Once both parts are done: appends the side's conversations to `index`
     // in list order, after the writer's.

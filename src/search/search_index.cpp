@@ -121,13 +121,17 @@ void SearchIndex::append(const JsonDocument& doc, std::span<const std::uint32_t>
     count_ += conversations.size();
 }
 
-void SearchIndex::appendFolded(std::string_view foldedText) {
+void SearchIndex::appendFolded(std::string_view foldedText, std::span<const std::uint64_t> filter) {
     Segment& segment = lastSegment();
-    const std::size_t start = segment.text.size();
     char* const to = segment.text.reserve(foldedText.size());
     std::memcpy(to, foldedText.data(), foldedText.size());
     segment.text.setEnd(to + foldedText.size());
-    appendFilter(segment, start);
+    if (segment.filterStarts.empty()) segment.filterStarts.push_back(0);
+    const std::size_t filterBytes = filter.size_bytes();
+    char* const filterTo = segment.filter.reserve(filterBytes);
+    std::memcpy(filterTo, filter.data(), filterBytes);
+    segment.filter.setEnd(filterTo + filterBytes);
+    segment.filterStarts.push_back(static_cast<std::uint32_t>(segment.filterStarts.back() + filter.size()));
     segment.offsets.push_back(segment.text.size());
     ++count_;
 }

@@ -32,8 +32,9 @@ public:
     // `conversations` of `doc` after those already added.
     void append(const JsonDocument& doc, std::span<const std::uint32_t> conversations);
     // Adds one conversation whose search text was folded elsewhere (by
-    // AppendFoldedSearchText) after those already added.
-    void appendFolded(std::string_view foldedText);
+    // AppendFoldedSearchText), with its filter (what WriteGramFilter writes
+    // for it into GramFilterWords of its size), after those already added.
+    void appendFolded(std::string_view foldedText, std::span<const std::uint64_t> filter);
 
     // List positions (0-based, ascending) of the conversations whose search
     // text contains `term` ignoring case; every position when Trim(term) is empty.
