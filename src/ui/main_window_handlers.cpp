@@ -2,7 +2,6 @@
 // details, searching. Each handler places what the core computes.
 #include "ui/main_window.h"
 
-#include "archive/archive_release.h"
 #include "base/failure.h"
 #include "ui/entry_list_view.h"
 #include "view/conversation_view.h"
@@ -22,7 +21,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <utility>
 
 namespace pd {
 namespace {
@@ -63,9 +61,7 @@ void TForm1::LoadConversationFile(const QString& fileName) {
     Memo1->clear();
     clearTree();
     clearList();
-    // The previous file goes before the next is read, its memory given back
-    // on a second core meanwhile.
-    const ArchiveRelease previous(std::move(FArchive));
+    FArchive.reset();  // the previous file goes before the next is read
     FChangeReported = false;
 
     FArchive = ConversationArchive::load(fileName);
