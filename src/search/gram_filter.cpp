@@ -127,6 +127,13 @@ GramFilterTerm::GramFilterTerm(std::string_view term) {
     }
 }
 
+void GramFilterTerm::prefetch(const std::uint64_t* words, std::size_t wordCount) const {
+    if (wordCount == 0) return;
+    const unsigned drop = 32 - BitShift(wordCount);
+    simd::Prefetch(words + ((even_.front() >> drop) >> 6));
+    simd::Prefetch(words + ((odd_.front() >> drop) >> 6));
+}
+
 bool GramFilterTerm::mayOccurIn(const std::uint64_t* words, std::size_t wordCount) const {
     if (wordCount == 0) return false;  // an empty text holds no gram
     const unsigned drop = 32 - BitShift(wordCount);

@@ -36,6 +36,9 @@ public:
     bool canSkip() const { return !even_.empty() && !odd_.empty(); }
     // False when the text behind the filter cannot hold the term; only for a term that canSkip().
     bool mayOccurIn(const std::uint64_t* words, std::size_t wordCount) const;
+    // Asks for the words that mayOccurIn will read first, ahead of it; a
+    // hint, never a fault.
+    void prefetch(const std::uint64_t* words, std::size_t wordCount) const;
 
 private:
     // Hashes of the grams that start at the term's even and odd offsets.

@@ -208,8 +208,14 @@ void SearchIndex::scanFiltered(std::string_view needle, const GramFilterTerm& gr
     // Every filter is asked first, in a loop of its own: each answer waits
     // for memory, and only there do the waits overlap.
     std::vector<unsigned char> may(piece.last - piece.first);
-    for (std::size_t i = piece.first; i < piece.last; ++i)
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = piece.first; i < piece.last; ++i) {
+        if (i + kAhead < piece.last) {
+            const std::size_t ahead = i + kAhead;
+            grams.prefetch(words + starts[ahead], starts[ahead + 1] - starts[ahead]);
+        }
         may[i - piece.first] = grams.mayOccurIn(words + starts[i], starts[i + 1] - starts[i]);
+    }
     // Consecutive conversations that may hold the term are scanned as one run.
     for (std::size_t i = piece.first; i < piece.last; ++i) {
         if (!may[i - piece.first]) continue;
