@@ -44,11 +44,7 @@ void SharedSearchBatch::writeBack(SideText& side) {
         side.ends.push_back(side.bytes.size());
         // The filter is written here too, on this core, not when the side
         // joins the index after the writer, when the other core is idle.
-        const std::size_t words = GramFilterWords(side.bytes.size() - begin);
-        char* const filter = side.filters.reserve(words * sizeof(std::uint64_t));
-        WriteGramFilter(std::string_view(side.bytes.data() + begin, side.bytes.size() - begin),
-                        reinterpret_cast<std::uint64_t*>(filter), words);
-        side.filters.setEnd(filter + words * sizeof(std::uint64_t));
+        AppendGramFilter(std::string_view(side.bytes.data() + begin, side.bytes.size() - begin), side.filters);
         side.filterEnds.push_back(side.filters.size() / sizeof(std::uint64_t));
     }
 }

@@ -117,6 +117,14 @@ void WriteGramFilter(std::string_view text, std::uint64_t* words, std::size_t wo
     }
 }
 
+std::size_t AppendGramFilter(std::string_view text, GrowableBytes& out) {
+    const std::size_t words = GramFilterWords(text.size());
+    char* const to = out.reserve(words * sizeof(std::uint64_t));
+    WriteGramFilter(text, reinterpret_cast<std::uint64_t*>(to), words);
+    out.setEnd(to + words * sizeof(std::uint64_t));
+    return words;
+}
+
 GramFilterTerm::GramFilterTerm(std::string_view term) {
     const auto* p = reinterpret_cast<const Byte*>(term.data());
     for (std::size_t i = 0; i + 2 <= term.size(); ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/growable_bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -25,6 +27,10 @@ std::size_t GramFilterWords(std::size_t textBytes);
 
 // Sets the bits of the grams of `text` in the `wordCount` words at `words`.
 void WriteGramFilter(std::string_view text, std::uint64_t* words, std::size_t wordCount);
+
+// Appends the filter of `text` (GramFilterWords of its size) to `out`, which
+// holds whole words only; returns how many words it took.
+std::size_t AppendGramFilter(std::string_view text, GrowableBytes& out);
 
 // The grams of a term's folded WTF-8 form, to test filters with.
 class GramFilterTerm {

@@ -99,14 +99,10 @@ SearchIndex::SearchIndex(std::size_t expectedTextBytes) {
     segments_[0].text = GrowableBytes(expectedTextBytes);
     // Address space only, like the text's: the filters take about 1/32 of it.
     segments_[0].filter = GrowableBytes(expectedTextBytes / 16);
-    segments_[0].offsets.push_back(0);
 }
 
 SearchIndex::Segment& SearchIndex::lastSegment() {
-    if (segments_.empty()) {
-        segments_.resize(1);
-        segments_[0].offsets.push_back(0);
-    }
+    if (segments_.empty()) segments_.resize(1);
     return segments_.back();
 }
 
@@ -126,7 +122,6 @@ void SearchIndex::appendFolded(std::string_view foldedText, std::span<const std:
     char* const to = segment.text.reserve(foldedText.size());
     std::memcpy(to, foldedText.data(), foldedText.size());
     segment.text.setEnd(to + foldedText.size());
-    if (segment.filterStarts.empty()) segment.filterStarts.push_back(0);
     const std::size_t filterBytes = filter.size_bytes();
     char* const filterTo = segment.filter.reserve(filterBytes);
     std::memcpy(filterTo, filter.data(), filterBytes);
@@ -190,14 +185,8 @@ std::vector<std::uint32_t> SearchIndex::find(QStringView term) const {
 }
 
 void SearchIndex::appendFilter(Segment& segment, std::size_t textStart) {
-    if (segment.filterStarts.empty()) segment.filterStarts.push_back(0);
-    const std::size_t textBytes = segment.text.size() - textStart;
-    const std::size_t words = GramFilterWords(textBytes);
-    const std::size_t bytes = words * sizeof(std::uint64_t);
-    char* const out = segment.filter.reserve(bytes);
-    WriteGramFilter(std::string_view(segment.text.data() + textStart, textBytes), reinterpret_cast<std::uint64_t*>(out),
-                    words);
-    segment.filter.setEnd(out + bytes);
+    const std::size_t words = AppendGramFilter(
+        std::string_view(segment.text.data() + textStart, segment.text.size() - textStart), segment.filter);
     segment.filterStarts.push_back(static_cast<std::uint32_t>(segment.filterStarts.back() + words));
 }
 

@@ -32,8 +32,8 @@ public:
     // `conversations` of `doc` after those already added.
     void append(const JsonDocument& doc, std::span<const std::uint32_t> conversations);
     // Adds one conversation whose search text was folded elsewhere (by
-    // AppendFoldedSearchText), with its filter (what WriteGramFilter writes
-    // for it into GramFilterWords of its size), after those already added.
+    // AppendFoldedSearchText), with its filter (the words AppendGramFilter
+    // gives for it), after those already added.
     void appendFolded(std::string_view foldedText, std::span<const std::uint64_t> filter);
 
     // List positions (0-based, ascending) of the conversations whose search
@@ -48,13 +48,13 @@ private:
     // build thread writes one, and it is scanned where it lies rather than
     // copied into one block.
     struct Segment {
-        GrowableBytes text;                // upper-cased (SimpleUpperCase), WTF-8
-        std::vector<std::size_t> offsets;  // conversation i is [offsets[i], offsets[i + 1])
-        std::size_t first = 0;             // list position of its first conversation
+        GrowableBytes text;                   // upper-cased (SimpleUpperCase), WTF-8
+        std::vector<std::size_t> offsets{0};  // conversation i is [offsets[i], offsets[i + 1])
+        std::size_t first = 0;                // list position of its first conversation
         // The gram filter of each conversation's text (GramFilterTerm), in
         // 64-bit words: conversation i's are [filterStarts[i], filterStarts[i + 1]).
         GrowableBytes filter;
-        std::vector<std::uint32_t> filterStarts;
+        std::vector<std::uint32_t> filterStarts{0};
         const std::uint64_t* filterWords() const { return reinterpret_cast<const std::uint64_t*>(filter.data()); }
     };
     // Conversations [first, last) of one segment, by their segment index.
