@@ -16,6 +16,20 @@
 
 namespace pd {
 
+namespace {
+
+// Root positions of the object elements of `doc`'s root array: the
+// conversations. Elements that are not objects are no conversations, but
+// they still take up their position.
+std::vector<std::uint32_t> ConversationPositions(const JsonDocument& doc) {
+    std::vector<std::uint32_t> positions;
+    for (std::size_t k = 0; k < doc.rootCount(); ++k)
+        if (doc.rootElement(k).isObject()) positions.push_back(static_cast<std::uint32_t>(k));
+    return positions;
+}
+
+}  // namespace
+
 std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path, SearchText searchText) {
     return fromText(ReadExportFile(path), kBatchWords, searchText);
 }
@@ -28,7 +42,6 @@ std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& pa
 std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText text, std::size_t batchWords,
                                                                    SearchText searchText) {
     auto archive = std::make_unique<ConversationArchive>();
-    archive->readInBatches_ = true;
     const bool prepared = searchText == SearchText::Prepared;
     // Exports take about half a byte of search text per byte.
     if (prepared) archive->index_ = SearchIndex(text.size() / 2);
@@ -60,12 +73,7 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText te
     const JsonDocument::RootBatchSink sink = [&](std::shared_ptr<const JsonDocument> batch, std::size_t firstElement) {
         finishSearchText();
         if (!batch) return;
-        std::vector<std::uint32_t> positions;
-        for (std::size_t k = 0; k < batch->rootCount(); ++k) {
-            // Elements that are not objects are no conversations, but they
-            // still take up their position.
-            if (batch->rootElement(k).isObject()) positions.push_back(static_cast<std::uint32_t>(k));
-        }
+        const std::vector<std::uint32_t> positions = ConversationPositions(*batch);
         if (prepared) {
             auto work = std::make_shared<SharedSearchBatch>(batch, positions);
             if (batch->next(0) >= thread_policy::kSearchTextIndexWords) {
@@ -113,7 +121,9 @@ void ConversationArchive::addRecords(const JsonDocument& batch, std::size_t firs
 }
 
 ArchiveElement ConversationArchive::element(std::size_t index) const {
-    if (!readInBatches_) return ArchiveElement(nullptr, doc_->rootElement(index));
+    // A document parsed whole has every element at hand; one read in
+    // batches has none, and reads the one asked for again.
+    if (const JsonValue whole = doc_->rootElement(index)) return ArchiveElement(nullptr, whole);
     try {
         std::unique_ptr<JsonDocument> own = doc_->parseRootElement(index);
         if (!own) return {};
@@ -131,12 +141,7 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::uniq
     if (!doc || !doc->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
 
     auto archive = std::make_unique<ConversationArchive>();
-    std::vector<std::uint32_t> positions;
-    for (std::size_t i = 0; i < doc->rootCount(); ++i) {
-        // Elements that are not objects are no conversations, but they still
-        // take up their position.
-        if (doc->rootElement(i).isObject()) positions.push_back(static_cast<std::uint32_t>(i));
-    }
+    const std::vector<std::uint32_t> positions = ConversationPositions(*doc);
     // The whole document is one batch.
     archive->addRecords(*doc, 0, positions);
     archive->index_ = SearchIndex::build(*doc, positions);

@@ -69,7 +69,6 @@ private:
     void addRecords(const JsonDocument& batch, std::size_t firstElement, std::span<const std::uint32_t> positions);
 
     std::unique_ptr<JsonDocument> doc_;
-    bool readInBatches_ = false;
     std::vector<TConversationData> records_;
     SearchIndex index_;
 };
