@@ -28,12 +28,12 @@ int main(int argc, char** argv) {
     }
     try {
         auto start = Clock::now();
-        pd::PaddedText text = pd::ReadExportFile(QString::fromLocal8Bit(argv[1]));
+        pd::ExportTexts texts = pd::ReadExport(QString::fromLocal8Bit(argv[1]));
         std::printf("read                    %9.1f ms\n", MillisecondsSince(start));
         pd::bench::PrintProcessMemory("after read");
 
         start = Clock::now();
-        const std::unique_ptr<pd::ConversationArchive> archive = pd::ConversationArchive::fromText(std::move(text));
+        const std::unique_ptr<pd::ConversationArchive> archive = pd::ConversationArchive::fromTexts(std::move(texts));
         std::printf("parse, records, search  %9.1f ms  (%zu conversations)\n", MillisecondsSince(start),
                     archive->records().size());
         pd::bench::PrintProcessMemory("after the load");

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     std::unique_ptr<pd::JsonDocument> doc;
     try {
-        doc = pd::JsonDocument::fromText(pd::ReadExportFile(QString::fromLocal8Bit(argv[1])));
+        doc = pd::JsonDocument::fromText(std::move(pd::ReadExport(QString::fromLocal8Bit(argv[1])).texts.front().text));
     } catch (const pd::Failure& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

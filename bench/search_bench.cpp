@@ -32,9 +32,10 @@ int main(int argc, char** argv) {
         // The search text is prepared as a load prepares it: batch by batch,
         // beside the parse.
         auto start = Clock::now();
-        pd::PaddedText text = pd::ReadExportFile(QString::fromLocal8Bit(argv[1]));
-        const double fileBytes = static_cast<double>(text.size());
-        const auto archive = pd::ConversationArchive::fromText(std::move(text));
+        pd::ExportTexts texts = pd::ReadExport(QString::fromLocal8Bit(argv[1]));
+        double fileBytes = 0;
+        for (const pd::ExportText& text : texts.texts) fileBytes += static_cast<double>(text.text.size());
+        const auto archive = pd::ConversationArchive::fromTexts(std::move(texts));
         std::printf("load                  %9.1f ms  (%.0f bytes)\n", MillisecondsSince(start), fileBytes);
         std::printf("conversations         %9zu\n", archive->records().size());
         std::printf("search text           %9.1f MB  (%.2f bytes per file byte)\n",

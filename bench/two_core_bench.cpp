@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
         std::printf("%-34s %9.1f us\n", "thread start and join", threadMs * 1000);
 
         pd::RefuseThreadsForTesting(true);
-        const auto doc = pd::JsonDocument::fromText(pd::ReadExportFile(QString::fromLocal8Bit(argv[1])));
+        const auto doc =
+            pd::JsonDocument::fromText(std::move(pd::ReadExport(QString::fromLocal8Bit(argv[1])).texts.front().text));
         const double bytes = static_cast<double>(doc->byteCount());
 
         const double utf8Ms = Median(TimeRuns(5, [&] { (void)pd::FindInvalidUtf8(doc->bytes(), doc->byteCount()); }));

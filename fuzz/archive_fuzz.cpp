@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<pd::ConversationArchive> archive;
     try {
-        archive = pd::ConversationArchive::fromText(pd::ReadZipExport(bytes, QStringLiteral("fuzz.zip")));
+        archive = pd::ConversationArchive::fromTexts(pd::ReadZipExport(bytes, QStringLiteral("fuzz.zip")));
     } catch (const pd::Failure& e) {
         if (e.message().isEmpty()) std::abort();
         return 0;

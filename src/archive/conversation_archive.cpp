@@ -31,7 +31,35 @@ std::vector<std::uint32_t> ConversationPositions(const JsonDocument& doc) {
 }  // namespace
 
 std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path, SearchText searchText) {
-    return fromText(ReadExportFile(path), kBatchWords, searchText);
+    return fromTexts(ReadExport(path), kBatchWords, searchText);
+}
+
+std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText text, std::size_t batchWords,
+                                                                   SearchText searchText) {
+    ExportTexts texts;
+    texts.texts.push_back({std::move(text), QString(), QString()});
+    return fromTexts(std::move(texts), batchWords, searchText);
+}
+
+std::unique_ptr<ConversationArchive> ConversationArchive::fromTexts(ExportTexts texts, std::size_t batchWords,
+                                                                    SearchText searchText) {
+    auto archive = std::make_unique<ConversationArchive>();
+    const bool prepared = searchText == SearchText::Prepared;
+    // Exports take about half a byte of search text per byte.
+    if (prepared) {
+        std::size_t bytes = 0;
+        for (const ExportText& text : texts.texts) bytes += text.text.size();
+        archive->index_ = SearchIndex(bytes / 2);
+    }
+    for (ExportText& text : texts.texts) {
+        try {
+            archive->appendText(std::move(text.text), text.path, batchWords, prepared);
+        } catch (const Failure& failure) {
+            if (!texts.split) throw;
+            throw ExportPartError(text.label, failure.message());
+        }
+    }
+    return archive;
 }
 
 // A batch of about 262,000 index words (2 MiB of index, some 7 MB of an
@@ -39,12 +67,9 @@ std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& pa
 // worth naming (under 1 %), and small enough that the second core, which
 // waits for the first batch, soon has work: four times as large a batch
 // made a load 5 to 15 % slower.
-std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText text, std::size_t batchWords,
-                                                                   SearchText searchText) {
-    auto archive = std::make_unique<ConversationArchive>();
-    const bool prepared = searchText == SearchText::Prepared;
-    // Exports take about half a byte of search text per byte.
-    if (prepared) archive->index_ = SearchIndex(text.size() / 2);
+void ConversationArchive::appendText(PaddedText text, const QString& path, std::size_t batchWords, bool prepared) {
+    ConversationArchive* const archive = this;
+    const std::size_t offset = elementCount();
 
     // A batch's search text is written on a second core while this one
     // makes its records and then parses the next batch; once that is done,
@@ -91,11 +116,25 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText te
                 work->writeFront(archive->index_);  // the whole batch, here and now
             }
         }
-        archive->addRecords(*batch, firstElement, positions);
+        archive->addRecords(*batch, offset + firstElement, positions);
     };
-    archive->doc_ = JsonDocument::fromTextInBatches(std::move(text), batchWords, sink);
-    if (!archive->doc_->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
-    return archive;
+    std::unique_ptr<JsonDocument> doc = JsonDocument::fromTextInBatches(std::move(text), batchWords, sink);
+    if (!doc->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
+    parts_.push_back({std::move(doc), offset, path});
+}
+
+std::size_t ConversationArchive::elementCount() const {
+    return parts_.empty() ? 0 : parts_.back().firstElement + parts_.back().doc->rootCount();
+}
+
+bool ConversationArchive::fileChanged() const {
+    return std::any_of(parts_.begin(), parts_.end(), [](const Part& part) { return part.doc->textChanged(); });
+}
+
+QString ConversationArchive::changedFile() const {
+    for (const Part& part : parts_)
+        if (part.doc->textChanged()) return part.path;
+    return QString();
 }
 
 void ConversationArchive::addRecords(const JsonDocument& batch, std::size_t firstElement,
@@ -121,11 +160,17 @@ void ConversationArchive::addRecords(const JsonDocument& batch, std::size_t firs
 }
 
 ArchiveElement ConversationArchive::element(std::size_t index) const {
+    // The part whose elements hold it: the last that starts at or before it.
+    const auto after = std::upper_bound(parts_.begin(), parts_.end(), index,
+                                        [](std::size_t i, const Part& part) { return i < part.firstElement; });
+    if (after == parts_.begin()) return {};
+    const Part& part = *std::prev(after);
+    index -= part.firstElement;
     // A document parsed whole has every element at hand; one read in
     // batches has none, and reads the one asked for again.
-    if (const JsonValue whole = doc_->rootElement(index)) return ArchiveElement(nullptr, whole);
+    if (const JsonValue whole = part.doc->rootElement(index)) return ArchiveElement(nullptr, whole);
     try {
-        std::unique_ptr<JsonDocument> own = doc_->parseRootElement(index);
+        std::unique_ptr<JsonDocument> own = part.doc->parseRootElement(index);
         if (!own) return {};
         const JsonValue value = own->root();
         return ArchiveElement(std::move(own), value);
@@ -145,7 +190,7 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::uniq
     // The whole document is one batch.
     archive->addRecords(*doc, 0, positions);
     archive->index_ = SearchIndex::build(*doc, positions);
-    archive->doc_ = std::move(doc);
+    archive->parts_.push_back({std::move(doc), 0, QString()});
     return archive;
 }
 

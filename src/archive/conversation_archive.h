@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/padded_text.h"
+#include "input/export_file_reader.h"
 #include "json/json_document.h"
 #include "records/conversation_data.h"
 #include "search/search_index.h"
@@ -31,8 +32,10 @@ private:
 // Whether a load prepares the search text, which only searching reads.
 enum class SearchText { Prepared, LeftOut };
 
-// A loaded export: its text, the record of every conversation object of the
-// root array (in root order) and the prepared search text.
+// A loaded export: its texts, the record of every conversation object of
+// their root arrays (in list order: an export split over several files
+// reads as one array of their elements in turn) and the prepared search
+// text.
 class ConversationArchive {
 public:
     // Reads, parses and lists a file. Throws FileOpenError, EncodingError,
@@ -44,17 +47,23 @@ public:
     static constexpr std::size_t kBatchWords = std::size_t{1} << 18;
     static std::unique_ptr<ConversationArchive> fromText(PaddedText text, std::size_t batchWords = kBatchWords,
                                                          SearchText searchText = SearchText::Prepared);
+    // Lists the texts of an export in turn, as one root array. A text of
+    // a split export that fails is named in the failure (ExportPartError).
+    static std::unique_ptr<ConversationArchive> fromTexts(ExportTexts texts, std::size_t batchWords = kBatchWords,
+                                                          SearchText searchText = SearchText::Prepared);
     // Lists a document parsed whole.
     static std::unique_ptr<ConversationArchive> fromDocument(std::unique_ptr<JsonDocument> doc);
 
     const std::vector<TConversationData>& records() const { return records_; }
     // Elements of the root array, conversations or not.
-    std::size_t elementCount() const { return doc_->rootCount(); }
+    std::size_t elementCount() const;
     // Element `index` of the root array.
     ArchiveElement element(std::size_t index) const;
-    // Whether the file was written or cut short since it was loaded: what
-    // is shown from then on may not be what it holds.
-    bool fileChanged() const { return doc_->textChanged(); }
+    // Whether a file was written or cut short since it was loaded: what is
+    // shown from then on may not be what it holds.
+    bool fileChanged() const;
+    // The first file of the export that changed so; empty when none did.
+    QString changedFile() const;
 
     // New records of the conversations that match `term`, in root order;
     // none when the search text was left out.
@@ -67,8 +76,17 @@ private:
     // Adds the records of the conversations at `positions` of a batch of
     // root elements whose first is element `firstElement`.
     void addRecords(const JsonDocument& batch, std::size_t firstElement, std::span<const std::uint32_t> positions);
+    // Reads one text in batches and adds its elements after those of the
+    // texts before it.
+    void appendText(PaddedText text, const QString& path, std::size_t batchWords, bool prepared);
 
-    std::unique_ptr<JsonDocument> doc_;
+    // One text of the export and where its elements start in the list.
+    struct Part {
+        std::unique_ptr<JsonDocument> doc;
+        std::size_t firstElement = 0;
+        QString path;
+    };
+    std::vector<Part> parts_;
     std::vector<TConversationData> records_;
     SearchIndex index_;
 };

@@ -27,6 +27,15 @@ FileTooLargeError::FileTooLargeError(std::uint64_t bytes, std::uint64_t maxBytes
 ZipError::ZipError(const QString& zipPath, const QString& problem)
     : Failure(QStringLiteral("ZIP アーカイブ「%1」%2").arg(zipPath, problem)) {}
 
+ExportPartError::ExportPartError(const QString& label, const QString& cause)
+    : Failure(QStringLiteral("%1を読めません: %2").arg(label, cause)) {}
+
+QString FileLabel(const QString& path) { return QStringLiteral("「%1」").arg(path); }
+
+QString ZipMemberLabel(const QString& zipPath, const QString& member) {
+    return QStringLiteral("ZIP アーカイブ「%1」のメンバー「%2」").arg(zipPath, member);
+}
+
 FileChangedError::FileChangedError(const QString& path)
     : Failure(QStringLiteral("「%1」は開いた後で変更されました。正しく表示するには開き直してください").arg(path)) {}
 

@@ -64,6 +64,18 @@ public:
     ZipError(const QString& zipPath, const QString& problem);
 };
 
+// One text of an export split over several files cannot be read: the
+// message names that file (`label`, see FileLabel and ZipMemberLabel), then
+// gives the reason (`cause`, the message a single file would get).
+class ExportPartError : public Failure {
+public:
+    ExportPartError(const QString& label, const QString& cause);
+};
+
+// How messages name a file, and a member of a zip file.
+QString FileLabel(const QString& path);
+QString ZipMemberLabel(const QString& zipPath, const QString& member);
+
 // The open file was written or cut short after it was read: what is shown
 // may no longer be what it holds.
 class FileChangedError : public Failure {

@@ -124,7 +124,8 @@ const char* UsageText() {
             "Usage: parleydeck-cli COMMAND [ARGUMENTS]\n"
             "Prints what the viewer shows for a JSON export of chat conversations,\n"
             "or writes its conversations out as Markdown or HTML pages.\n"
-            "FILE is the export, or the zip archive that holds it as conversations.json.\n"
+            "FILE is the export file, the zip archive as downloaded, or the unpacked\n"
+            "export folder (or the export_manifest.json in it).\n"
             "\n"
             "Commands:\n";
         for (const CommandEntry& entry : Commands()) {

@@ -2,17 +2,20 @@
 
 #include "base/errno_text.h"
 #include "base/failure.h"
-#include "base/page_warmer.h"
+#include "input/export_layout.h"
+#include "input/folder_export_texts.h"
+#include "input/plain_file_reader.h"
+#include "input/zip_export_texts.h"
 #include "input/zip_member_reader.h"
-#include "json/json_document.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,61 +23,14 @@ namespace pd {
 
 namespace {
 
-struct OpenFile {
-    int fd = -1;
-    ~OpenFile() {
-        if (fd >= 0) close(fd);
-    }
-};
-
-// A folder, a device or a socket holds no export, and reading a device such
-// as /dev/zero would never end: they are refused before they are read.
-void RefuseNonFile(const QString& path, mode_t mode) {
-    if (S_ISDIR(mode))
-        throw FileOpenError(path, QStringLiteral("フォルダーです。エクスポートファイルを選んでください"));
-    if (S_ISCHR(mode))
-        throw FileOpenError(path, QStringLiteral("文字デバイスです。エクスポートファイルを選んでください"));
-    if (S_ISBLK(mode))
-        throw FileOpenError(path, QStringLiteral("ブロックデバイスです。エクスポートファイルを選んでください"));
-    if (S_ISSOCK(mode)) throw FileOpenError(path, QStringLiteral("ソケットです。エクスポートファイルを選んでください"));
-}
-
-void CheckSize(std::uint64_t bytes) {
-    if (bytes > JsonDocument::kMaxInputBytes) throw FileTooLargeError(bytes, JsonDocument::kMaxTextBytes);
-}
-
-// Reads until `capacity` bytes or the end; returns how many came.
-std::size_t ReadFully(int fd, char* to, std::size_t capacity, const QString& path) {
-    std::size_t used = 0;
-    while (used < capacity) {
-        const ssize_t got = read(fd, to + used, capacity - used);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw FileOpenError(path, ErrnoText(errno));
-        }
-        if (got == 0) break;
-        used += static_cast<std::size_t>(got);
-    }
-    return used;
-}
-
-PaddedText ReadZipMember(ZipMemberReader& member) {
-    // Inflated straight into the text's own buffer.
-    const auto size = static_cast<std::size_t>(member.size());
-    PaddedText text(size);
-    {
-        // The inflater writes the whole member in one call and reports no
-        // progress: the warmer runs from the front to the end, and where the
-        // inflater passes it, it finds the pages there and moves on.
-        PageWarmer warmer(text.data(), size, size);
-        member.readInto(text.data());
-    }
-    text.setSize(size);
-    return text;
+ExportTexts SingleText(PaddedText text, const QString& path) {
+    ExportTexts texts;
+    texts.texts.push_back({std::move(text), path, FileLabel(path)});
+    return texts;
 }
 
 // A pipe has no size to go by: grow as the bytes come.
-PaddedText ReadPipe(int fd, const QString& path) {
+ExportTexts ReadPipe(int fd, const QString& path) {
     std::string bytes;
     char chunk[1 << 16];
     for (;;) {
@@ -84,39 +40,25 @@ PaddedText ReadPipe(int fd, const QString& path) {
         if (got < sizeof chunk) break;
     }
     if (StartsLikeZip(bytes)) return ReadZipExport(bytes, path);
-    return PaddedText::copyOf(bytes);
-}
-
-// `size` has passed CheckSize.
-PaddedText ReadRegularFile(int fd, std::size_t size, const QString& path) {
-    PaddedText text(size);
-    // Read a step at a time, so that the warmer knows where to go on.
-    PageWarmer warmer(text.data(), size, size);
-    std::size_t used = 0;
-    while (used < size) {
-        warmer.writerAt(used);
-        const std::size_t want = std::min(PageWarmer::kStep, size - used);
-        const std::size_t got = ReadFully(fd, text.data() + used, want, path);
-        used += got;
-        if (got < want) break;  // a file that shrank meanwhile gives what is there
-    }
-    text.setSize(used);
-    return text;
+    return SingleText(PaddedText::copyOf(bytes), path);
 }
 
 }  // namespace
 
-PaddedText ReadZipExport(std::string_view zip, const QString& zipName) {
-    ZipMemberReader member = ZipMemberReader::fromBytes(zip, zipName);
-    return ReadZipMember(member);
+ExportTexts ReadZipExport(std::string_view zip, const QString& zipName) {
+    ZipMemberReader reader = ZipMemberReader::fromBytes(zip, zipName);
+    return ReadZipTexts(reader, zipName);
 }
 
-PaddedText ReadExportFile(const QString& path) {
-    const QByteArray native = path.toLocal8Bit();
+ExportTexts ReadExport(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
     // Opening a device can itself block or act, so the kind is checked first;
     // and again on the open file, in case the name changed meanwhile.
     struct stat st {};
-    if (stat(native.constData(), &st) == 0) RefuseNonFile(path, st.st_mode);
+    if (stat(native.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return ReadExportFolder(path, path);
+        RefuseNonFile(path, st.st_mode);
+    }
     OpenFile file;
     file.fd = open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (file.fd < 0) throw FileOpenError(path, ErrnoText(errno));
@@ -129,14 +71,14 @@ PaddedText ReadExportFile(const QString& path) {
     char head[4] = {};
     const ssize_t headBytes = pread(file.fd, head, sizeof head, 0);
     if (headBytes > 0 && StartsLikeZip(std::string_view(head, static_cast<std::size_t>(headBytes)))) {
-        ZipMemberReader member = ZipMemberReader::fromFile(file.fd, size, path);
-        return ReadZipMember(member);
+        ZipMemberReader reader = ZipMemberReader::fromFile(file.fd, size, path);
+        return ReadZipTexts(reader, path);
     }
-    CheckSize(size);
-    // Mapped, the file's pages stay the page cache's instead of becoming
-    // memory of ours; read when it cannot be mapped.
-    if (std::optional<PaddedText> mapped = PaddedText::mapFile(file.fd, size)) return std::move(*mapped);
-    return ReadRegularFile(file.fd, size, path);
+    // The manifest of an unpacked export stands for the whole of it.
+    if (QFileInfo(path).fileName() ==
+        QLatin1String(export_layout::kManifestName.data(), static_cast<qsizetype>(export_layout::kManifestName.size())))
+        return ReadExportFolder(QFileInfo(path).path(), path);
+    return SingleText(ReadOpenFile(file.fd, size, path), path);
 }
 
 }  // namespace pd

@@ -4,7 +4,6 @@
 #include "base/failure.h"
 #include "base/thread_policy.h"
 #include "base/two_cores.h"
-#include "input/export_member_choice.h"
 #include "json/json_document.h"
 
 #include <libdeflate.h>
@@ -142,7 +141,7 @@ ZipMemberReader ZipMemberReader::fromFile(int fd, std::uint64_t fileSize, const 
         ThrowZipError(&error, path);
     }
     ZipMemberReader reader(handle, fileSize, path);
-    reader.findMember();
+    reader.listNames();
     return reader;
 }
 
@@ -157,7 +156,7 @@ ZipMemberReader ZipMemberReader::fromBytes(std::string_view bytes, const QString
         ThrowZipError(&error, path);
     }
     ZipMemberReader reader(handle, bytes.size(), path);
-    reader.findMember();
+    reader.listNames();
     return reader;
 }
 
@@ -165,20 +164,19 @@ void ZipMemberReader::damaged(const QString& what) const {
     throw ZipError(path_, QStringLiteral("は壊れています: メンバー「%1」%2").arg(memberName_, what));
 }
 
-void ZipMemberReader::findMember() {
-    zip* const handle = zip_.get();
-    const zip_int64_t count = zip_get_num_entries(handle, 0);
-    ExportMemberChoice choice;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(handle, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (name) choice.consider(static_cast<std::uint64_t>(i), name);
+void ZipMemberReader::listNames() {
+    const zip_int64_t count = zip_get_num_entries(zip_.get(), 0);
+    names_.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        const char* name = zip_get_name(zip_.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (name) names_[i] = name;
     }
-    if (!choice.chosen())
-        throw ZipError(path_,
-                       QStringLiteral("に %1 がありません。エクスポートの ZIP ファイルを選んでください")
-                           .arg(QString::fromLatin1(ExportMemberChoice::kMemberName.data(),
-                                                    static_cast<qsizetype>(ExportMemberChoice::kMemberName.size()))));
-    index_ = *choice.chosen();
+}
+
+void ZipMemberReader::select(std::uint64_t index) {
+    zip* const handle = zip_.get();
+    file_.reset();
+    index_ = index;
     memberName_ = QString::fromUtf8(zip_get_name(handle, index_, ZIP_FL_ENC_RAW));
 
     zip_stat_t st;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct zip;
 struct zip_file;
@@ -18,8 +20,8 @@ namespace pd {
 // JSON text can begin so.
 bool StartsLikeZip(std::string_view head);
 
-// The export member of a zip file (ExportMemberChoice), read into memory
-// that the caller provides. Opening finds the member and checks what its
+// The members of a zip file that hold an export's texts, each read into
+// memory that the caller provides. Selecting a member checks what its
 // headers say before any memory for its text is taken: encryption, method,
 // and its sizes against the zip file's size, the most a deflate stream can
 // give and the reader's limit. The zip file is read with libzip; a deflate
@@ -38,11 +40,17 @@ public:
     ZipMemberReader& operator=(ZipMemberReader&&) noexcept;
     ~ZipMemberReader();
 
-    // The member's size after inflation, as its headers give it.
+    // Every member's name as stored (raw bytes), by index; empty for a
+    // member without a name.
+    const std::vector<std::string>& names() const { return names_; }
+
+    // Makes member `index` the one read next.
+    void select(std::uint64_t index);
+    // The selected member's size after inflation, as its headers give it.
     std::uint64_t size() const { return size_; }
 
-    // Writes exactly size() bytes of the member to `out` and checks them
-    // against the member's CRC. Call once.
+    // Writes exactly size() bytes of the selected member to `out` and
+    // checks them against the member's CRC. Once per select().
     void readInto(char* out);
 
 private:
@@ -54,7 +62,7 @@ private:
     };
 
     ZipMemberReader(zip* handle, std::uint64_t zipBytes, QString path);
-    void findMember();
+    void listNames();
     // Reads `count` bytes of the member's stored data to `out`.
     void readStored(char* out, std::uint64_t count);
     [[noreturn]] void damaged(const QString& what) const;
@@ -63,6 +71,7 @@ private:
     std::unique_ptr<zip_file, FileCloser> file_;
     std::uint64_t zipBytes_ = 0;
     QString path_;
+    std::vector<std::string> names_;
     QString memberName_;
     std::uint64_t index_ = 0;
     std::uint64_t size_ = 0;

@@ -138,7 +138,9 @@ void TForm1::ApplySearch(const QString& term) {
 void TForm1::reportFileChange() {
     if (FChangeReported || !FArchive || !FArchive->fileChanged()) return;
     FChangeReported = true;
-    throw FileChangedError(FFileName);
+    // Of an export split over several files, the one that changed.
+    const QString changed = FArchive->changedFile();
+    throw FileChangedError(changed.isEmpty() ? FFileName : changed);
 }
 
 void TForm1::selectFirstEntryAndShow() {

@@ -54,7 +54,9 @@ const QList<FileTypeChoice>& OpenDialogChoices() {
     static const QList<FileTypeChoice> choices = {
         {QStringLiteral("JSONファイル (*.json)"), {QStringLiteral("*.json")}},
         {QStringLiteral("すべてのファイル (*.*)"), {QStringLiteral("*")}},
-        {QStringLiteral("エクスポートZIP (*.zip)"), {QStringLiteral("*.zip")}},
+        // An export as downloaded, or unpacked: its manifest opens the whole folder.
+        {QStringLiteral("エクスポート: ZIP または展開したフォルダーの目録 (*.zip export_manifest.json)"),
+         {QStringLiteral("*.zip"), QStringLiteral("export_manifest.json")}},
     };
     return choices;
 }

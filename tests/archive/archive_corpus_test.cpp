@@ -23,7 +23,7 @@ TEST(ArchiveCorpus, EverySeedLoadsOrFailsWithAMessage) {
     for (const auto& [name, bytes] : files) {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         try {
-            const auto archive = ConversationArchive::fromText(pd::ReadZipExport(view, name));
+            const auto archive = ConversationArchive::fromTexts(pd::ReadZipExport(view, name));
             EXPECT_FALSE(name.startsWith(u"broken-")) << name.toStdString() << " loaded";
             (void)archive->search(QStringLiteral("the"));
         } catch (const ZipError& e) {

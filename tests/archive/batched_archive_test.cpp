@@ -41,11 +41,12 @@ class BatchedArchive : public ::testing::TestWithParam<Fixture> {};
 
 TEST_P(BatchedArchive, ReadsAsTheWholeDocument) {
     const QString path = QStringLiteral(PARLEYDECK_TEST_DATA "/") + QString::fromLatin1(GetParam().file);
-    const auto whole = ConversationArchive::fromDocument(JsonDocument::fromText(ReadExportFile(path)));
+    const auto whole =
+        ConversationArchive::fromDocument(JsonDocument::fromText(std::move(ReadExport(path).texts.front().text)));
     ASSERT_GT(whole->records().size(), 1u);
     for (const std::size_t batchWords : {std::size_t{1}, std::size_t{40}, ConversationArchive::kBatchWords}) {
         SCOPED_TRACE(batchWords);
-        const auto batched = ConversationArchive::fromText(ReadExportFile(path), batchWords);
+        const auto batched = ConversationArchive::fromTexts(ReadExport(path), batchWords);
         ExpectSameRecords(batched->records(), whole->records());
         for (const QString& term : {QString(), QStringLiteral("the"), QStringLiteral("e"), QStringLiteral("東京"),
                                     QStringLiteral("[user]"), QStringLiteral("zzz-nowhere")})

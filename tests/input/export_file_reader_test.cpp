@@ -15,26 +15,34 @@
 namespace pd {
 namespace {
 
+// The text of an export of one file.
+PaddedText ReadExportFile(const QString& path) {
+    ExportTexts texts = ReadExport(path);
+    EXPECT_EQ(texts.texts.size(), 1u);
+    EXPECT_FALSE(texts.split);
+    return std::move(texts.texts.front().text);
+}
+
 TEST(ExportFileReader, FileErrors) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString missing = dir.filePath(u"missing.json"_qs);
     try {
-        JsonDocument::fromText(pd::ReadExportFile(missing));
+        JsonDocument::fromText(ReadExportFile(missing));
         FAIL() << "a missing file loaded";
     } catch (const FileOpenError& e) {
         EXPECT_EQ(e.path(), missing);
         EXPECT_TRUE(e.message().contains(missing));
         EXPECT_FALSE(e.reason().isEmpty());
     }
-    EXPECT_THROW(JsonDocument::fromText(pd::ReadExportFile(dir.path())), FileOpenError);
+    EXPECT_THROW(JsonDocument::fromText(ReadExportFile(dir.path())), FileOpenError);
 
     const QString bomFile = dir.filePath(u"bom.json"_qs);
     QFile f(bomFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xEF\xBB\xBF[\"\xC3\xA9\"]");
     f.close();
-    const auto doc = JsonDocument::fromText(pd::ReadExportFile(bomFile));
+    const auto doc = JsonDocument::fromText(ReadExportFile(bomFile));
     EXPECT_EQ(doc->rootElement(0).text(), QString::fromUtf8("é"));
 
     const QString bad = dir.filePath(u"bad.json"_qs);
@@ -43,7 +51,7 @@ TEST(ExportFileReader, FileErrors) {
     g.write("[\"abc\x80\"]");
     g.close();
     try {
-        JsonDocument::fromText(pd::ReadExportFile(bad));
+        JsonDocument::fromText(ReadExportFile(bad));
         FAIL() << "invalid UTF-8 loaded";
     } catch (const EncodingError& e) {
         EXPECT_EQ(e.byteOffset(), 5);

@@ -57,7 +57,9 @@ TEST_P(ZipMemberCrc, AWholeMemberReadsBackAndOneWithAnotherCrcIsDamaged) {
     member.method = GetParam().method;
     ASSERT_EQ(member.data.size(), GetParam().bytes);
 
-    const PaddedText text = ReadZipExport(test::BuildZip({member}), QStringLiteral("export.zip"));
+    const ExportTexts texts = ReadZipExport(test::BuildZip({member}), QStringLiteral("export.zip"));
+    ASSERT_EQ(texts.texts.size(), 1u);
+    const PaddedText& text = texts.texts.front().text;
     EXPECT_TRUE(std::string_view(text.data(), text.size()) == member.data);
 
     // CRCs that this text almost surely does not have.

@@ -6,12 +6,16 @@
 #include "base/failure.h"
 #include "error_box_recorder.h"
 #include "json_helpers.h"
+#include "root_array_split.h"
 #include "table_rows.h"
 #include "ui/entry_list_view.h"
 #include "window_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -101,6 +105,42 @@ TEST_P(WindowOnAChangedFile, GoesOnAndSaysOnceThatTheFileChanged) {
     ClickEntryAndItsNodes(1);
     ClickEntryAndItsNodes(0);
     EXPECT_EQ(Count(box.messages, FileChangedError(next.path()).message()), row.changeMessages);
+}
+
+// An unpacked export split over two numbered files, opened through its
+// manifest: a change to either file is told once, with that file named.
+TEST_P(WindowOnAChangedFile, NamesTheFileOfASplitExportThatChanged) {
+    const ChangeRow& row = GetParam();
+    ErrorBoxRecorder box;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<std::string> elements = test::RootArrayElements(test::ExportOfEveryKind().toStdString());
+    const std::size_t half = elements.size() / 2;
+    const std::vector<std::string> parts[] = {{elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(half)},
+                                              {elements.begin() + static_cast<std::ptrdiff_t>(half), elements.end()}};
+    const QString names[] = {dir.filePath(QStringLiteral("conversations-000.json")),
+                             dir.filePath(QStringLiteral("conversations-001.json"))};
+    for (int k = 0; k < 2; ++k) {
+        QFile out(names[k]);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(test::RootArrayOf(parts[k])));
+    }
+    QFile manifest(dir.filePath(QStringLiteral("export_manifest.json")));
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+    manifest.write(
+        R"({"logical_files":{"conversations.json":{"files":["conversations-000.json","conversations-001.json"]}}})");
+    manifest.close();
+
+    Open(manifest.fileName());
+    ASSERT_EQ(list->model()->rowCount(), 40);
+    ASSERT_TRUE(box.messages.isEmpty()) << box.messages.join(u'\n').toStdString();
+    test::ApplyChange(names[1], row.change);
+    for (int i = 0; i < list->model()->rowCount(); ++i) ClickEntryAndItsNodes(i);
+    EXPECT_EQ(Count(box.messages, FileChangedError(names[1]).message()), row.changeMessages)
+        << box.messages.join(u'\n').toStdString();
+    if (row.changeMessages == 0) {
+        EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(u'\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, WindowOnAChangedFile,

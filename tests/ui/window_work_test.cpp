@@ -171,9 +171,10 @@ TEST_F(WindowWorkTest, CancellingTheDialogChangesNothing) {
 TEST_F(WindowWorkTest, TheOpenDialogOffersJsonFilesFirst) {
     QFileDialog dialog;
     pd::ConfigureOpenDialog(dialog);
-    EXPECT_EQ(dialog.nameFilters(),
-              (QStringList{QStringLiteral("JSONファイル (*.json)"), QStringLiteral("すべてのファイル (*.*)"),
-                           QStringLiteral("エクスポートZIP (*.zip)")}));
+    EXPECT_EQ(
+        dialog.nameFilters(),
+        (QStringList{QStringLiteral("JSONファイル (*.json)"), QStringLiteral("すべてのファイル (*.*)"),
+                     QStringLiteral("エクスポート: ZIP または展開したフォルダーの目録 (*.zip export_manifest.json)")}));
     EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("JSONファイル (*.json)"));
 }
 

@@ -1,0 +1,75 @@
+#include "input/zip_export_texts.h"
+
+#include "base/failure.h"
+#include "base/page_warmer.h"
+#include "input/export_layout.h"
+#include "input/zip_member_reader.h"
+
+#include <string_view>
+#include <unordered_map>
+
+namespace pd {
+
+namespace {
+
+// A manifest lists a few dozen names; a larger member is no manifest of an
+// export, and is read as if there were none rather than taking its memory.
+constexpr std::uint64_t kMaxManifestBytes = std::uint64_t{16} << 20;
+
+PaddedText ReadSelectedMember(ZipMemberReader& reader) {
+    // Inflated straight into the text's own buffer.
+    const auto size = static_cast<std::size_t>(reader.size());
+    PaddedText text(size);
+    {
+        // The inflater writes the whole member in one call and reports no
+        // progress: the warmer runs from the front to the end, and where the
+        // inflater passes it, it finds the pages there and moves on.
+        PageWarmer warmer(text.data(), size, size);
+        reader.readInto(text.data());
+    }
+    text.setSize(size);
+    return text;
+}
+
+QString Utf8(std::string_view bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+
+}  // namespace
+
+ExportTexts ReadZipTexts(ZipMemberReader& reader, const QString& zipPath) {
+    const std::vector<std::string>& names = reader.names();
+    const std::optional<std::string> folder = export_layout::FindExportFolder(names);
+    if (!folder)
+        throw ZipError(zipPath, QStringLiteral("に %1 がありません。エクスポートの ZIP ファイルを選んでください")
+                                    .arg(Utf8(export_layout::kSingleName)));
+    // The first member of a name stands for it, as it would when unpacked
+    // over the others.
+    std::unordered_map<std::string_view, std::uint64_t> indexOf;
+    for (std::size_t i = 0; i < names.size(); ++i) indexOf.emplace(names[i], i);
+
+    std::optional<std::vector<std::string>> manifestFiles;
+    const auto manifest = indexOf.find(*folder + std::string(export_layout::kManifestName));
+    if (manifest != indexOf.end()) {
+        reader.select(manifest->second);
+        if (reader.size() <= kMaxManifestBytes) {
+            const PaddedText text = ReadSelectedMember(reader);
+            manifestFiles = export_layout::ManifestFiles(std::string_view(text.data(), text.size()));
+        }
+    }
+    export_layout::ConversationFiles files;
+    try {
+        files = export_layout::ChooseConversationFiles(names, *folder, manifestFiles);
+    } catch (const export_layout::LayoutProblem& problem) {
+        throw ZipError(zipPath, QStringLiteral("を読めません: %1").arg(problem.text));
+    }
+
+    ExportTexts texts;
+    texts.split = files.split;
+    texts.texts.reserve(files.names.size());
+    for (const std::string& name : files.names) {
+        reader.select(indexOf.at(name));
+        texts.texts.push_back({ReadSelectedMember(reader), zipPath, ZipMemberLabel(zipPath, Utf8(name))});
+    }
+    return texts;
+}
+
+}  // namespace pd
