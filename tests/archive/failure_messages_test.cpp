@@ -36,6 +36,16 @@ QString Write(const QTemporaryDir& dir, const char* name, const std::string& byt
     return path;
 }
 
+// An unpacked export of two numbered files, the second `second`, and a
+// manifest listing `listed`; gives the folder.
+QString Unpacked(const QTemporaryDir& dir, const std::string& second, const std::string& listed) {
+    Write(dir, "conversations-000.json", "[]");
+    if (!second.empty()) Write(dir, "conversations-001.json", second);
+    if (!listed.empty())
+        Write(dir, "export_manifest.json", R"({"logical_files":{"conversations.json":{"files":[)" + listed + "]}}}");
+    return dir.path();
+}
+
 std::string Archive(test::ZipEntry member) { return test::BuildZip({std::move(member)}); }
 
 test::ZipEntry Member(const char* name, std::uint16_t method = 8) {
@@ -117,7 +127,44 @@ INSTANTIATE_TEST_SUITE_P(
                 const std::string whole = Archive(Member("conversations.json"));
                 return Write(d, "a.zip", whole.substr(0, whole.size() / 2));
             },
-            QStringLiteral("ZIP アーカイブ「%1」は壊れているか途中で切れています: 中央ディレクトリを読めません")}),
+            QStringLiteral("ZIP アーカイブ「%1」は壊れているか途中で切れています: 中央ディレクトリを読めません")},
+        // An export split over numbered files names the file at fault.
+        MessageCase{"split_file_missing",
+                    [](const QTemporaryDir& d) {
+                        return Unpacked(d, "", R"("conversations-000.json","conversations-001.json")");
+                    },
+                    QStringLiteral("「%1」を開けません: エクスポートの目録 (export_manifest.json) にある"
+                                   "「conversations-001.json」がありません。エクスポートの一部が欠けています")},
+        MessageCase{"split_numbering_gap",
+                    [](const QTemporaryDir& d) {
+                        Write(d, "conversations-003.json", "[]");
+                        return Unpacked(d, "[]", "");
+                    },
+                    QStringLiteral("「%1」を開けません: 「conversations-002.json」がありません。"
+                                   "番号の続く会話ファイルが途中で欠けています")},
+        MessageCase{"split_manifest_outside",
+                    [](const QTemporaryDir& d) { return Unpacked(d, "[]", R"("/etc/hostname")"); },
+                    QStringLiteral("「%1」を開けません: エクスポートの目録 (export_manifest.json) にある"
+                                   "「/etc/hostname」はエクスポートのフォルダーの外を指しています。"
+                                   "このエクスポートは読みません")},
+        MessageCase{"split_file_not_utf8", [](const QTemporaryDir& d) { return Unpacked(d, "[1,\xFF 2]", ""); },
+                    QStringLiteral("「%1/conversations-001.json」を読めません: ファイルが UTF-8 のテキストでは"
+                                   "ありません: バイトオフセット 3 に UTF-8 として読めないバイト列があります")},
+        MessageCase{"split_file_not_json", [](const QTemporaryDir& d) { return Unpacked(d, "[1,", ""); },
+                    QStringLiteral("「%1/conversations-001.json」を読めません: JSON parse error")},
+        MessageCase{"split_root_not_array", [](const QTemporaryDir& d) { return Unpacked(d, "{}", ""); },
+                    QStringLiteral("「%1/conversations-001.json」を読めません: ルートが配列ではありません")},
+        MessageCase{"split_two_of_one_number",
+                    [](const QTemporaryDir& d) {
+                        Write(d, "conversations-01.json", "[]");
+                        return Unpacked(d, "[]", "");
+                    },
+                    QStringLiteral("「%1」を開けません: 「conversations-001.json」と「conversations-01.json」が"
+                                   "同じ番号です。どちらの会話を読むか決められません")},
+        MessageCase{"manifest_without_export",
+                    [](const QTemporaryDir& d) { return Write(d, "export_manifest.json", "{}"); },
+                    QStringLiteral("「%1」を開けません: 同じフォルダーに conversations.json も番号付きの会話ファイル"
+                                   "もありません")}),
     [](const testing::TestParamInfo<MessageCase>& row) { return std::string(row.param.cause); });
 
 }  // namespace
