@@ -8,9 +8,12 @@
 #   sudo apt-get install ./build/package/parleydeck_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-
 build_dir=${PARLEYDECK_PACKAGE_DIR:-build/package}
+
+# Run as the user: only install-deps.sh asks for root, for missing packages;
+# CPack writes the files in the package as root's without being root.
+./scripts/check-build-owner.sh "$build_dir"
+./scripts/install-deps.sh
 
 cmake --preset package -B "$build_dir"
 cmake --build "$build_dir" -j "$(nproc)"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: in a release build, then in a
-# build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build under AddressSanitizer and UndefinedBehaviorSanitizer; then replays
+# every fuzz target's corpus and checks the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Run as the user: only install-deps.sh asks for root, for missing packages.
+./scripts/check-build-owner.sh build
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
@@ -22,6 +25,12 @@ ctest --preset release -j "$jobs"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
+
+# Every fuzz target (clang, libFuzzer) built and run once over each file of
+# its corpus in fuzz/corpus: a replay of seconds, not a fuzzing session.
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz -j "$jobs"
 
 # The Debian package, built in build/package, and what it holds.
 ./scripts/check-package.sh

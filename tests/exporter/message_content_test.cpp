@@ -5,6 +5,7 @@
 #include "exporter/markdown_format.h"
 #include "exporter/page_text.h"
 #include "json_helpers.h"
+#include "mapped_json.h"
 
 #include "table_rows.h"
 

@@ -7,6 +7,7 @@
 
 #include "changed_file.h"
 #include "json_helpers.h"
+#include "mapped_json.h"
 #include "table_rows.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "base/growable_bytes.h"
 #include "changed_file.h"
 #include "json_helpers.h"
+#include "mapped_json.h"
 #include "search_reference.h"
 #include "table_rows.h"
 

@@ -24,10 +24,6 @@ std::vector<std::uint32_t> ListedPositions(const JsonDocument& doc);
 // exactly when they read the same; "none" for none.
 QString Dump(JsonValue value);
 
-// The file at `path` mapped and parsed, as a load reads a regular file; a
-// failure of the test when it cannot be mapped.
-std::unique_ptr<JsonDocument> ParseMapped(const QString& path);
-
 // Calls `visit` for `value` and every value inside it, member names included,
 // in file order.
 void ForEachValue(JsonValue value, const std::function<void(JsonValue)>& visit);
