@@ -1,6 +1,7 @@
 #include "exporter/html_format.h"
 
 #include "exporter/html_text.h"
+#include "exporter/iso_time.h"
 #include "exporter/markdown_renderer.h"
 #include "exporter/markdown_text.h"
 #include "exporter/page_text.h"

@@ -1,5 +1,6 @@
 #include "exporter/markdown_format.h"
 
+#include "exporter/iso_time.h"
 #include "exporter/markdown_text.h"
 #include "exporter/page_text.h"
 #include "records/conversation_data.h"
