@@ -93,7 +93,7 @@ struct IndexEntry {
 };
 
 // What an export into a folder will write where, settled before anything
-// is written: the pages' names, the index's, and the pictures to copy.
+// is written: the pages' names, the index's, and the files to copy.
 struct ExportPlan {
     std::vector<TConversationData> chosen;
     std::vector<QString> fileNames;  // one per chosen conversation
@@ -123,7 +123,7 @@ ExportPlan PlanExport(const ConversationArchive& archive, const QString& exportP
     for (const TConversationData& record : plan.chosen)
         plan.fileNames.push_back(names.claim(ConversationFileStem(record.CreateTime, record.Title), extension));
     plan.images = std::make_unique<ImageShelf>(exportPath);
-    if (plan.images->hasArchive()) {
+    if (plan.images->hasAssets()) {
         for (const TConversationData& record : plan.chosen) {
             const ArchiveElement element = archive.element(static_cast<std::size_t>(record.Index));
             plan.images->plan(OutlineConversation(element.value(), options.branches));
@@ -153,7 +153,7 @@ std::vector<IndexEntry> WritePages(const ConversationArchive& archive, const Exp
                 const PageOutline outline = OutlineConversation(conversation, options.branches);
                 WriteStaged(options.folder, plan.fileNames[i], options.force, [&](PageStream& stream) {
                     WritePage(conversation, outline, *format, stream,
-                              [&](JsonValue pointer) { return plan.images->placeOf(pointer); });
+                              [&](const ContentBlock& block) { return plan.images->placeOf(block); });
                 });
                 entries[i] = {record.CreateTime, record.Title, outline.messageCount(), plan.fileNames[i]};
                 const int written = ++done;
@@ -193,7 +193,7 @@ void WriteIndex(std::vector<IndexEntry> entries, const QString& name, const Expo
 void ExportPages(const ConversationArchive& archive, const QString& exportPath, const ExporterOptions& options,
                  const ExporterProgress& progress, const PageStream::Sink& standardOutput) {
     if (options.folder == u"-") {
-        // One page on standard output: no folder for images to go to.
+        // One page on standard output: no folder for files to go to.
         const std::vector<TConversationData> chosen = Chosen(archive, options.index);
         if (!options.index) throw Failure(QStringLiteral("standard output takes one conversation: give --index"));
         const ArchiveElement element = archive.element(static_cast<std::size_t>(chosen.front().Index));
