@@ -1,6 +1,8 @@
 #include "exporter/html_format.h"
 
+#include "exporter/file_size_text.h"
 #include "exporter/html_text.h"
+#include "exporter/iso_time.h"
 #include "exporter/markdown_renderer.h"
 #include "exporter/markdown_text.h"
 #include "exporter/page_text.h"
@@ -116,7 +118,7 @@ void HtmlFormat::messageHeading(std::string& out, const MessageHeading& heading,
     out += inBranch ? "</h3>\n" : "</h2>\n";
 }
 
-void HtmlFormat::block(std::string& out, const ContentBlock& block, const ImagePlace& image) {
+void HtmlFormat::block(std::string& out, const ContentBlock& block, const FilePlace& file) {
     using Kind = ContentBlock::Kind;
     switch (block.kind) {
         case Kind::Markdown:
@@ -152,9 +154,9 @@ void HtmlFormat::block(std::string& out, const ContentBlock& block, const ImageP
             break;
         }
         case Kind::Image:
-            if (image) {
+            if (file) {
                 out += "<p><img src=\"";
-                out += PathUrl(*image);
+                out += PathUrl(file->link);
                 out += "\" alt=\"image\"";
                 AppendDimension(out, "width", block.width);
                 AppendDimension(out, "height", block.height);
@@ -170,6 +172,30 @@ void HtmlFormat::block(std::string& out, const ContentBlock& block, const ImageP
             AppendHtmlEscaped(out, block.note);
             out += "</p>\n";
             break;
+        case Kind::Attachment: {
+            const std::string name = PageText(block.text);
+            if (!file) {
+                out += "<p class=\"note\">(file not in the export: ";
+                AppendHtmlEscaped(out, name);
+                out += ")</p>\n";
+            } else if (file->picture) {
+                out += "<p><img src=\"";
+                out += PathUrl(file->link);
+                out += "\" alt=\"";
+                AppendHtmlEscaped(out, name);
+                out += "\"></p>\n";
+            } else {
+                out += "<p><a href=\"";
+                out += PathUrl(file->link);
+                out += "\">";
+                AppendHtmlEscaped(out, name);
+                out += "</a>";
+                const std::string size = FileSizeText(block.size);
+                if (!size.empty()) out += " (" + size + ")";
+                out += "</p>\n";
+            }
+            break;
+        }
     }
 }
 

@@ -28,12 +28,6 @@ void AppendHtmlEscaped(std::string& out, std::string_view utf8) {
     }
 }
 
-std::string HtmlEscaped(std::string_view utf8) {
-    std::string out;
-    AppendHtmlEscaped(out, utf8);
-    return out;
-}
-
 std::string PathUrl(std::string_view utf8) {
     std::string out;
     for (const char c : utf8) {

@@ -8,7 +8,6 @@ namespace pd {
 // Appends `utf8` with & < > " ' written as character references, so that
 // no text of the export can become markup or leave an attribute.
 void AppendHtmlEscaped(std::string& out, std::string_view utf8);
-std::string HtmlEscaped(std::string_view utf8);
 
 // A relative path for an href or src: every byte but letters, digits,
 // "-._~/" percent-encoded, so a name with spaces, "#" or "?" stays a path.

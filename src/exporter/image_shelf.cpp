@@ -1,53 +1,106 @@
 #include "exporter/image_shelf.h"
 
 #include "base/failure.h"
-#include "exporter/message_content.h"
 #include "exporter/page_text.h"
 #include "exporter/staged_file.h"
+#include "json/json_document.h"
 
 #include <QDir>
+
+#include <string_view>
 
 namespace pd {
 
 namespace {
 
-// The id of a pointer: what follows "://", or the whole text.
-std::string PointerId(const std::string& pointer) {
-    const std::size_t scheme = pointer.find("://");
-    return scheme == std::string::npos ? pointer : pointer.substr(scheme + 3);
+// A names file larger than this is no list of names: it is left unread.
+constexpr std::size_t kMaxNamesBytes = std::size_t{64} << 20;
+
+QString FromUtf8(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString BaseOf(const QString& name) { return name.mid(name.lastIndexOf(u'/') + 1); }
+
+// conversation_asset_file_names.json: each file's base name to the name it
+// was uploaded under. A file that cannot be read or parsed gives no names,
+// and the files keep their own.
+QHash<QString, QString> ReadRealNames(const AssetSource& source) {
+    QHash<QString, QString> names;
+    const std::optional<std::uint64_t> file = source.findByName("conversation_asset_file_names.json");
+    if (!file) return names;
+    std::string bytes;
+    bool tooLarge = false;
+    QString error;
+    const bool read = source.copy(
+        *file,
+        [&](std::string_view piece) {
+            tooLarge = tooLarge || bytes.size() + piece.size() > kMaxNamesBytes;
+            if (!tooLarge) bytes.append(piece);
+        },
+        error);
+    if (!read || tooLarge) return names;
+    std::unique_ptr<JsonDocument> document;
+    try {
+        document = JsonDocument::fromBytes(bytes);
+    } catch (const Failure&) {
+        return names;
+    }
+    for (const JsonMember& m : document->root().members())
+        if (m.value.isString()) names.insert(BaseOf(m.name.text()), m.value.text());
+    return names;
+}
+
+// The extension of the picture kinds a notes app and a browser show, told
+// by the bytes; empty for anything else.
+QString PictureExtension(std::string_view head) {
+    if (head.starts_with("\x89PNG\r\n\x1a\n")) return QStringLiteral(".png");
+    if (head.starts_with("\xFF\xD8\xFF")) return QStringLiteral(".jpg");
+    if (head.starts_with("GIF87a") || head.starts_with("GIF89a")) return QStringLiteral(".gif");
+    if (head.size() >= 12 && head.starts_with("RIFF") && head.substr(8, 4) == "WEBP") return QStringLiteral(".webp");
+    return {};
 }
 
 }  // namespace
 
-ImageShelf::ImageShelf(const QString& exportPath) : archive_(ZipMemberFiles::open(exportPath)) {}
+ImageShelf::ImageShelf(const QString& exportPath) : source_(AssetSource::open(exportPath)) {
+    if (source_) realNames_ = ReadRealNames(*source_);
+}
 
-void ImageShelf::planPointer(JsonValue pointer) {
-    const std::string text = PageText(pointer);
-    const QString key = QString::fromStdString(text);
-    if (memberOfPointer_.contains(key)) return;
-    const std::string id = PointerId(text);
+void ImageShelf::planFile(const std::string& id) {
+    const QString key = QString::fromStdString(id);
+    if (fileOfId_.contains(key)) return;
     if (id.find('/') != std::string::npos) return;
-    const std::optional<std::uint64_t> member = archive_->findById(id);
-    if (!member) return;
-    memberOfPointer_.insert(key, *member);
-    if (fileOfMember_.contains(*member)) return;
-    const std::string base = archive_->baseName(*member);
-    QString name = PortableName(QString::fromUtf8(base.data(), static_cast<qsizetype>(base.size())));
-    if (name.isEmpty()) name = PortableName(QString::fromStdString(id));
+    const std::optional<std::uint64_t> file = source_->findById(id);
+    if (!file) return;
+    fileOfId_.insert(key, *file);
+    if (planned_.contains(*file)) return;
+    const QString base = FromUtf8(source_->baseName(*file));
+    const QString extension = PictureExtension(source_->head(*file, 12));
+    QString name = PortableName(realNames_.value(base));
+    if (name.isEmpty()) {
+        name = PortableName(base);
+        if (name.isEmpty()) name = PortableName(key);
+        // ".dat" says nothing of what the file is; a picture's bytes do.
+        if (!extension.isEmpty() && name.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive)) name.chop(4);
+    }
     // A second file of the same name is numbered before its extension, so
     // it still opens as a picture.
     const qsizetype dot = name.lastIndexOf(u'.');
     const bool hasExtension = dot > 0 && name.size() - dot <= 10;
-    fileOfMember_.insert(*member,
-                         names_.claim(hasExtension ? name.left(dot) : name, hasExtension ? name.mid(dot) : QString()));
-    members_.push_back(*member);
+    planned_.insert(*file,
+                    {names_.claim(hasExtension ? name.left(dot) : name, hasExtension ? name.mid(dot) : extension),
+                     !extension.isEmpty()});
+    files_.push_back(*file);
 }
 
 void ImageShelf::plan(const PageOutline& outline) {
-    if (!archive_) return;
+    if (!source_) return;
     auto planMessage = [&](const OutlineMessage& shown) {
-        for (const ContentBlock& block : shown.blocks)
-            if (block.kind == ContentBlock::Kind::Image) planPointer(block.text);
+        for (const ContentBlock& block : shown.blocks) {
+            if (block.kind == ContentBlock::Kind::Image) planFile(PointerFileId(PageText(block.text)));
+            if (block.kind == ContentBlock::Kind::Attachment) planFile(PageText(block.fileId));
+        }
     };
     for (const OutlineMessage& shown : outline.current) planMessage(shown);
     for (const OutlineBranch& branch : outline.others)
@@ -56,32 +109,34 @@ void ImageShelf::plan(const PageOutline& outline) {
 
 QStringList ImageShelf::plannedFiles() const {
     QStringList files;
-    for (const std::uint64_t member : members_) files.append(QLatin1String(kFolder) + u'/' + fileOfMember_[member]);
+    for (const std::uint64_t file : files_) files.append(QLatin1String(kFolder) + u'/' + planned_[file].name);
     return files;
 }
 
 void ImageShelf::copyAll(const QString& folder, bool replace) {
-    if (members_.empty()) return;
+    if (files_.empty()) return;
     const QString shelf = folder + u'/' + QLatin1String(kFolder);
     if (!QDir().mkpath(shelf)) throw Failure(QStringLiteral("cannot make the folder \"%1\"").arg(shelf));
-    for (const std::uint64_t member : members_) {
-        StagedFile file(shelf);
+    for (const std::uint64_t file : files_) {
+        StagedFile staged(shelf);
         QString error;
-        if (!archive_->copy(
-                member, [&](std::string_view bytes) { file.write(bytes); }, error)) {
-            fileOfMember_.remove(member);
+        if (!source_->copy(
+                file, [&](std::string_view bytes) { staged.write(bytes); }, error)) {
+            planned_.remove(file);
             continue;
         }
-        file.commit(shelf + u'/' + fileOfMember_[member], replace);
+        staged.commit(shelf + u'/' + planned_[file].name, replace);
     }
 }
 
-ImagePlace ImageShelf::placeOf(JsonValue pointer) const {
-    const auto member = memberOfPointer_.constFind(QString::fromStdString(PageText(pointer)));
-    if (member == memberOfPointer_.cend()) return std::nullopt;
-    const auto file = fileOfMember_.constFind(*member);
-    if (file == fileOfMember_.cend()) return std::nullopt;
-    return PageText(QLatin1String(kFolder) + u'/' + *file);
+FilePlace ImageShelf::placeOf(const ContentBlock& block) const {
+    const std::string id =
+        block.kind == ContentBlock::Kind::Image ? PointerFileId(PageText(block.text)) : PageText(block.fileId);
+    const auto file = fileOfId_.constFind(QString::fromStdString(id));
+    if (file == fileOfId_.cend()) return std::nullopt;
+    const auto planned = planned_.constFind(*file);
+    if (planned == planned_.cend()) return std::nullopt;
+    return PlacedFile{PageText(QLatin1String(kFolder) + u'/' + planned->name), planned->picture};
 }
 
 }  // namespace pd

@@ -1,51 +1,64 @@
 #pragma once
 
+#include "exporter/asset_source.h"
 #include "exporter/file_names.h"
+#include "exporter/message_content.h"
 #include "exporter/page_format.h"
 #include "exporter/page_outline.h"
-#include "input/zip_member_files.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pd {
 
-// The images of an export archive that the pages show, copied into the
-// folder's assets/ under their base names made portable. A pointer such as
-// "file-service://file-ABC" or "sediment://file_00ab" names the member whose
-// base name starts with the id after "://". Member names only ever give a
-// base name, so a name that climbs ("../x.png", "/x.png") lands in assets/.
+// The pictures and uploaded files that the pages show, taken from the
+// export's zip members or its unpacked folder and copied into the folder's
+// assets/. A picture pointer ("file-service://file-ABC",
+// "sediment://file_00ab") or an attachment's id names the file whose base
+// name starts with the id (AssetSource::findById). Each file is written
+// under its real name from conversation_asset_file_names.json, else under
+// its base name, made portable; a ".dat" file or a name without an
+// extension gets the one its bytes show for a picture. Names only ever give
+// a base name, so one that climbs ("../x.png", "/x.png") lands in assets/.
 class ImageShelf {
 public:
     static constexpr const char* kFolder = "assets";
 
     explicit ImageShelf(const QString& exportPath);
 
-    bool hasArchive() const { return archive_.has_value(); }
-    // Finds the members of the images that the outline's messages show.
+    // Whether the export has files beside its conversations (a zip file or
+    // a folder); a bare export file has none.
+    bool hasAssets() const { return source_ != nullptr; }
+    // Finds the files of the pictures and attachments that the outline's
+    // messages show.
     void plan(const PageOutline& outline);
     // The files the copy will write, relative to the export folder.
     QStringList plannedFiles() const;
-    // Streams each planned member into `folder`/assets. A member that cannot
-    // be read is left out, and its images are shown as notes.
+    // Streams each planned file into `folder`/assets. A file that cannot be
+    // read is left out, and is shown as missing.
     void copyAll(const QString& folder, bool replace);
-    // The link of a pointer's image relative to a page, or none.
-    ImagePlace placeOf(JsonValue pointer) const;
+    // Where the file of an Image or Attachment block went, or none.
+    FilePlace placeOf(const ContentBlock& block) const;
 
 private:
-    void planPointer(JsonValue pointer);
+    struct Planned {
+        QString name;  // in assets/
+        bool picture = false;
+    };
+    void planFile(const std::string& id);
 
-    std::optional<ZipMemberFiles> archive_;
+    std::unique_ptr<AssetSource> source_;
+    QHash<QString, QString> realNames_;  // a file's base name -> the name it was uploaded under
     FileNameBook names_;
-    QHash<QString, std::uint64_t> memberOfPointer_;
-    QHash<std::uint64_t, QString> fileOfMember_;  // planned; a member that failed to copy is taken out
-    std::vector<std::uint64_t> members_;          // in the order first shown
+    QHash<QString, std::uint64_t> fileOfId_;
+    QHash<std::uint64_t, Planned> planned_;  // a file that failed to copy is taken out
+    std::vector<std::uint64_t> files_;       // in the order first shown
 };
 
 }  // namespace pd

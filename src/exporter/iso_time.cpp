@@ -1,4 +1,4 @@
-#include "exporter/page_format.h"
+#include "exporter/iso_time.h"
 
 #include "exporter/page_text.h"
 #include "records/unix_time.h"

@@ -1,5 +1,7 @@
 #include "exporter/markdown_format.h"
 
+#include "exporter/file_size_text.h"
+#include "exporter/iso_time.h"
 #include "exporter/markdown_text.h"
 #include "exporter/page_text.h"
 #include "records/conversation_data.h"
@@ -53,7 +55,7 @@ void MarkdownFormat::messageHeading(std::string& out, const MessageHeading& head
     out += "\n";
 }
 
-void MarkdownFormat::block(std::string& out, const ContentBlock& block, const ImagePlace& image) {
+void MarkdownFormat::block(std::string& out, const ContentBlock& block, const FilePlace& file) {
     out += "\n";
     using Kind = ContentBlock::Kind;
     switch (block.kind) {
@@ -87,9 +89,9 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Im
             break;
         }
         case Kind::Image:
-            if (image) {
+            if (file) {
                 out += "![image](<";
-                out += MarkdownDestination(*image);
+                out += MarkdownDestination(file->link);
                 out += ">)\n";
             } else {
                 out += "*";
@@ -102,6 +104,32 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Im
             out += MarkdownInline(block.note);
             out += "*\n";
             break;
+        case Kind::Attachment: {
+            const std::string name = PageText(block.text);
+            if (!file) {
+                out += "*";
+                std::string note = "(file not in the export: ";
+                note += name;
+                note += ')';
+                out += MarkdownInline(note);
+                out += "*\n";
+                break;
+            }
+            out += file->picture ? "![" : "[";
+            out += MarkdownInline(name);
+            out += "](<";
+            out += MarkdownDestination(file->link);
+            out += ">)";
+            // Appended piece by piece: GCC 12 warns falsely on a chain of "+".
+            if (std::string size = FileSizeText(block.size); !file->picture && !size.empty()) {
+                size.insert(0, 1, '(');
+                size.push_back(')');
+                out += ' ';
+                out += MarkdownInline(size);
+            }
+            out += "\n";
+            break;
+        }
     }
 }
 

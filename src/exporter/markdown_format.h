@@ -12,7 +12,7 @@ public:
     std::string extension() const override { return ".md"; }
     void begin(std::string& out, const PageHeader& header) override;
     void messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) override;
-    void block(std::string& out, const ContentBlock& block, const ImagePlace& image) override;
+    void block(std::string& out, const ContentBlock& block, const FilePlace& file) override;
     void endMessage(std::string& out) override;
     void branchHeading(std::string& out, int number, int follows, bool first) override;
     void noMapping(std::string& out) override;

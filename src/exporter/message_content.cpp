@@ -3,6 +3,7 @@
 #include "exporter/page_text.h"
 #include "json/json_fields.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace pd {
@@ -44,6 +45,17 @@ public:
         }
         return any;
     }
+    void addAttachment(JsonValue file) {
+        ContentBlock block;
+        block.kind = ContentBlock::Kind::Attachment;
+        block.fileId = file.member("id");
+        const JsonValue name = file.member("name");
+        block.text = name.isString() && HasVisibleText(name) ? name : block.fileId;
+        const JsonValue size = file.member("size");
+        if (size.isNumber()) block.size = JsonNumber(size);
+        blocks_.push_back(block);
+    }
+    const std::vector<ContentBlock>& blocks() const { return blocks_; }
     std::vector<ContentBlock> take() { return std::move(blocks_); }
 
 private:
@@ -67,7 +79,37 @@ void AddParts(BlockList& blocks, JsonValue content) {
     }
 }
 
+// The two spellings of an id that name the same file: "file_0a1b" and "file-0a1b".
+std::string LooseId(std::string_view id) {
+    std::string out(id);
+    for (char& c : out)
+        if (c == '_') c = '-';
+    return out;
+}
+
+// The files of metadata.attachments that have an id, after the parts: a
+// picture that a part shows already is not shown again.
+void AddAttachments(BlockList& blocks, JsonValue message) {
+    const JsonValue files = JsonGetArray(JsonGetObject(message, "metadata"), "attachments");
+    if (!files) return;
+    std::vector<std::string> shown;
+    for (const ContentBlock& block : blocks.blocks())
+        if (block.kind == ContentBlock::Kind::Image) shown.push_back(LooseId(PointerFileId(PageText(block.text))));
+    for (const JsonValue file : files.elements()) {
+        const JsonValue id = file.member("id");
+        if (!id.isString() || !HasVisibleText(id)) continue;
+        const std::string loose = LooseId(PageText(id));
+        if (std::find(shown.begin(), shown.end(), loose) != shown.end()) continue;
+        blocks.addAttachment(file);
+    }
+}
+
 }  // namespace
+
+std::string PointerFileId(std::string_view pointer) {
+    const std::size_t scheme = pointer.find("://");
+    return std::string(scheme == std::string_view::npos ? pointer : pointer.substr(scheme + 3));
+}
 
 bool IsHiddenMessage(JsonValue message) {
     const JsonValue hidden = JsonGetObject(message, "metadata").member("is_visually_hidden_from_conversation");
@@ -77,7 +119,10 @@ bool IsHiddenMessage(JsonValue message) {
 std::vector<ContentBlock> MessageContent(JsonValue message) {
     BlockList blocks;
     const JsonValue content = JsonGetObject(message, "content");
-    if (!content) return {};
+    if (!content) {
+        AddAttachments(blocks, message);
+        return blocks.take();
+    }
     using Kind = ContentBlock::Kind;
     const QString type = JsonGetString(content, "content_type");
     if (SameText(type, u"text") || SameText(type, u"multimodal_text")) {
@@ -106,6 +151,7 @@ std::vector<ContentBlock> MessageContent(JsonValue message) {
     } else if (!blocks.addStringMembers(content, "content_type")) {
         blocks.addNote("(a message of kind \"" + PageText(type) + "\" with nothing to show)");
     }
+    AddAttachments(blocks, message);
     return blocks.take();
 }
 

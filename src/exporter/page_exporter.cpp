@@ -22,6 +22,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace pd {
@@ -91,98 +92,93 @@ struct IndexEntry {
     QString fileName;
 };
 
-}  // namespace
+// What an export into a folder will write where, settled before anything
+// is written: the pages' names, the index's, and the files to copy.
+struct ExportPlan {
+    std::vector<TConversationData> chosen;
+    std::vector<QString> fileNames;  // one per chosen conversation
+    std::optional<QString> indexName;
+    std::unique_ptr<ImageShelf> images;
 
-void ExportPages(const ConversationArchive& archive, const QString& exportPath, const ExporterOptions& options,
-                 const ExporterProgress& progress, const PageStream::Sink& standardOutput) {
-    const std::vector<TConversationData> chosen = Chosen(archive, options.index);
-    const std::unique_ptr<PageFormat> format = MakeFormat(options.format);
-    // Each conversation is read when its page is written; its values live
-    // as long as the element returned.
-    auto conversationAt = [&](const TConversationData& record) {
-        return archive.element(static_cast<std::size_t>(record.Index));
-    };
-
-    if (options.folder == u"-") {
-        // One page on standard output: no folder for images to go to.
-        if (!options.index) throw Failure(QStringLiteral("standard output takes one conversation: give --index"));
-        const TConversationData& record = chosen.front();
-        const ArchiveElement element = conversationAt(record);
-        const JsonValue conversation = element.value();
-        PageStream stream(standardOutput);
-        WritePage(conversation, OutlineConversation(conversation, options.branches), *format, stream, {});
-        return;
+    // Every file the writing makes, relative to the folder.
+    QStringList files() const {
+        QStringList all(fileNames.begin(), fileNames.end());
+        if (indexName) all.append(*indexName);
+        all.append(images->plannedFiles());
+        return all;
     }
+};
 
-    const QString folder = options.folder;
-    const QString extension = QString::fromStdString(format->extension());
-    const bool withIndex = !options.index.has_value();
+ExportPlan PlanExport(const ConversationArchive& archive, const QString& exportPath, const ExporterOptions& options,
+                      const QString& extension) {
+    ExportPlan plan;
+    plan.chosen = Chosen(archive, options.index);
     FileNameBook names;
-    const QString indexName = QStringLiteral("index") + extension;
-    names.reserve(indexName);
+    if (!options.index) plan.indexName = QStringLiteral("index") + extension;
+    // The index's name is kept from the pages even when it is not written,
+    // so a page is named alike either way.
+    names.reserve(QStringLiteral("index") + extension);
     names.reserve(QString::fromLatin1(ImageShelf::kFolder));
-    std::vector<QString> fileNames;
-    fileNames.reserve(chosen.size());
-    for (const TConversationData& record : chosen)
-        fileNames.push_back(names.claim(ConversationFileStem(record.CreateTime, record.Title), extension));
-
-    ImageShelf images(exportPath);
-    if (images.hasArchive()) {
-        for (const TConversationData& record : chosen) {
-            const ArchiveElement element = conversationAt(record);
-            images.plan(OutlineConversation(element.value(), options.branches));
+    plan.fileNames.reserve(plan.chosen.size());
+    for (const TConversationData& record : plan.chosen)
+        plan.fileNames.push_back(names.claim(ConversationFileStem(record.CreateTime, record.Title), extension));
+    plan.images = std::make_unique<ImageShelf>(exportPath);
+    if (plan.images->hasAssets()) {
+        for (const TConversationData& record : plan.chosen) {
+            const ArchiveElement element = archive.element(static_cast<std::size_t>(record.Index));
+            plan.images->plan(OutlineConversation(element.value(), options.branches));
         }
     }
+    return plan;
+}
 
-    QStringList toWrite(fileNames.begin(), fileNames.end());
-    if (withIndex) toWrite.append(indexName);
-    toWrite.append(images.plannedFiles());
-    MakeFolder(folder);
-    if (!options.force) CheckNothingReplaced(folder, toWrite);
-    images.copyAll(folder, options.force);
-
-    // Pages are written on two cores, each taking the next conversation
-    // not yet taken: the document is only read, and each page is a file of
-    // its own. A failure on either stops both, and is reported.
-    std::vector<IndexEntry> entries(chosen.size());
-    const int total = static_cast<int>(chosen.size());
+// Writes the planned pages on two cores, each taking the next conversation
+// not yet taken: the document is only read, and each page is a file of its
+// own. A failure on either stops both (no page is left to take), and is
+// reported. Gives the index's entries, in the list's order.
+std::vector<IndexEntry> WritePages(const ConversationArchive& archive, const ExportPlan& plan,
+                                   const ExporterOptions& options, const ExporterProgress& progress) {
+    const std::size_t count = plan.chosen.size();
+    std::vector<IndexEntry> entries(count);
     std::atomic<std::size_t> next{0};
     std::atomic<int> done{0};
-    std::atomic<bool> stopped{false};
     auto writePages = [&](bool reports) {
-        const std::unique_ptr<PageFormat> ownFormat = MakeFormat(options.format);
+        const std::unique_ptr<PageFormat> format = MakeFormat(options.format);
         try {
-            for (std::size_t i; !stopped && (i = next++) < chosen.size();) {
-                const TConversationData& record = chosen[i];
-                const ArchiveElement element = conversationAt(record);
+            for (std::size_t i; (i = next++) < count;) {
+                const TConversationData& record = plan.chosen[i];
+                // Read when its page is written; its values live as long as the element.
+                const ArchiveElement element = archive.element(static_cast<std::size_t>(record.Index));
                 const JsonValue conversation = element.value();
                 const PageOutline outline = OutlineConversation(conversation, options.branches);
-                WriteStaged(folder, fileNames[i], options.force, [&](PageStream& stream) {
-                    WritePage(conversation, outline, *ownFormat, stream,
-                              [&](JsonValue pointer) { return images.placeOf(pointer); });
+                WriteStaged(options.folder, plan.fileNames[i], options.force, [&](PageStream& stream) {
+                    WritePage(conversation, outline, *format, stream,
+                              [&](const ContentBlock& block) { return plan.images->placeOf(block); });
                 });
-                entries[i] = {record.CreateTime, record.Title, outline.messageCount(), fileNames[i]};
+                entries[i] = {record.CreateTime, record.Title, outline.messageCount(), plan.fileNames[i]};
                 const int written = ++done;
-                if (reports && progress) progress(written, total);
+                if (reports && progress) progress(written, static_cast<int>(count));
             }
         } catch (...) {
-            stopped = true;
+            next = count;
             throw;
         }
     };
     // Without a second thread the first call takes every page and the
     // second finds none left.
     RunOnTwoCores(
-        chosen.size() >= thread_policy::kExportPages, [&] { writePages(true); }, [&] { writePages(false); });
-    if (progress) progress(total, total);
-    if (!withIndex) return;
+        count >= thread_policy::kExportPages, [&] { writePages(true); }, [&] { writePages(false); });
+    return entries;
+}
 
-    // Newest first; conversations of the same time keep the list's order.
-    // A time that is no number sorts last.
+// Newest first; conversations of the same time keep the list's order. A
+// time that is no number sorts last.
+void WriteIndex(std::vector<IndexEntry> entries, const QString& name, const ExporterOptions& options) {
     auto key = [](const IndexEntry& e) { return std::isnan(e.createTime) ? -HUGE_VAL : e.createTime; };
     std::stable_sort(entries.begin(), entries.end(),
                      [&](const IndexEntry& a, const IndexEntry& b) { return key(a) > key(b); });
-    WriteStaged(folder, indexName, options.force, [&](PageStream& stream) {
+    const std::unique_ptr<PageFormat> format = MakeFormat(options.format);
+    WriteStaged(options.folder, name, options.force, [&](PageStream& stream) {
         format->beginIndex(stream.text(), static_cast<int>(entries.size()));
         for (const IndexEntry& entry : entries) {
             format->indexEntry(stream.text(), entry.createTime, entry.title, entry.messages, entry.fileName);
@@ -190,6 +186,33 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
         }
         format->endIndex(stream.text());
     });
+}
+
+}  // namespace
+
+void ExportPages(const ConversationArchive& archive, const QString& exportPath, const ExporterOptions& options,
+                 const ExporterProgress& progress, const PageStream::Sink& standardOutput) {
+    if (options.folder == u"-") {
+        // One page on standard output: no folder for files to go to.
+        const std::vector<TConversationData> chosen = Chosen(archive, options.index);
+        if (!options.index) throw Failure(QStringLiteral("standard output takes one conversation: give --index"));
+        const ArchiveElement element = archive.element(static_cast<std::size_t>(chosen.front().Index));
+        const JsonValue conversation = element.value();
+        const std::unique_ptr<PageFormat> format = MakeFormat(options.format);
+        PageStream stream(standardOutput);
+        WritePage(conversation, OutlineConversation(conversation, options.branches), *format, stream, {});
+        return;
+    }
+
+    const QString extension = QString::fromStdString(MakeFormat(options.format)->extension());
+    ExportPlan plan = PlanExport(archive, exportPath, options, extension);
+    MakeFolder(options.folder);
+    if (!options.force) CheckNothingReplaced(options.folder, plan.files());
+    plan.images->copyAll(options.folder, options.force);
+    std::vector<IndexEntry> entries = WritePages(archive, plan, options, progress);
+    const int total = static_cast<int>(plan.chosen.size());
+    if (progress) progress(total, total);
+    if (plan.indexName) WriteIndex(std::move(entries), *plan.indexName, options);
 }
 
 }  // namespace pd

@@ -27,7 +27,7 @@ struct ExporterOptions {
 using ExporterProgress = std::function<void(int done, int total)>;
 
 // Writes the pages of `archive`, loaded from `exportPath` (whose zip members
-// give the images), into the folder of `options`: one page per conversation
+// or folder give the pictures and attached files), into the folder of `options`: one page per conversation
 // and the index page, or the one page of `options.index`. Each file is
 // written under a temporary name and renamed when whole. Refuses, before
 // writing anything, when the folder holds a file of the same name as one it

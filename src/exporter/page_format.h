@@ -25,9 +25,14 @@ struct MessageHeading {
     double createTime = 0;
 };
 
-// Where an image part's file went: its link relative to the page, or none
-// when the export does not hold it.
-using ImagePlace = std::optional<std::string>;
+// Where the file of a picture or an attachment went: its link relative to
+// the page, and whether its bytes are a picture.
+struct PlacedFile {
+    std::string link;
+    bool picture = false;
+};
+// None when the export does not hold the file.
+using FilePlace = std::optional<PlacedFile>;
 
 // One way of writing pages (Markdown, HTML). Each call appends to `out`.
 class PageFormat {
@@ -36,7 +41,7 @@ public:
     virtual std::string extension() const = 0;
     virtual void begin(std::string& out, const PageHeader& header) = 0;
     virtual void messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) = 0;
-    virtual void block(std::string& out, const ContentBlock& block, const ImagePlace& image) = 0;
+    virtual void block(std::string& out, const ContentBlock& block, const FilePlace& file) = 0;
     virtual void endMessage(std::string& out) = 0;
     // `number` counts the other branches from 1; `follows` is the number of
     // the message the branch follows, 0 for the start of the conversation.
@@ -50,8 +55,5 @@ public:
                             const QString& fileName) = 0;
     virtual void endIndex(std::string& out) = 0;
 };
-
-// ISO 8601 in UTC ("2024-03-05T12:00:00Z"); empty when there is no time.
-std::string IsoTime(double unixSeconds);
 
 }  // namespace pd

@@ -8,37 +8,40 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace pd {
 
 namespace {
 
-constexpr int kNoNode = -1;
+// A node's position in the table's order; every vector below is indexed by it.
+using NodeId = std::size_t;
+constexpr NodeId kNoNode = std::numeric_limits<NodeId>::max();
 
 // The object nodes of a mapping, first member of each name, in file order,
 // with their parents and children as positions in that order.
 struct NodeTable {
     std::vector<JsonValue> nodes;
-    std::vector<int> parent;
-    std::vector<std::vector<int>> children;
-    QHash<QString, int> byId;
+    std::vector<NodeId> parent;
+    std::vector<std::vector<NodeId>> children;
+    QHash<QString, NodeId> byId;
 
     explicit NodeTable(JsonValue mapping) {
         for (const JsonMember& m : mapping.members()) {
             const QString id = m.name.text();
             if (byId.contains(id)) continue;
-            byId.insert(id, m.value.isObject() ? static_cast<int>(nodes.size()) : kNoNode);
+            byId.insert(id, m.value.isObject() ? nodes.size() : kNoNode);
             if (m.value.isObject()) nodes.push_back(m.value);
         }
         parent.assign(nodes.size(), kNoNode);
         children.resize(nodes.size());
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (NodeId i = 0; i < nodes.size(); ++i) {
             const QString parentId = JsonGetString(nodes[i], "parent");
-            const int p = parentId.isEmpty() ? kNoNode : byId.value(parentId, kNoNode);
+            const NodeId p = parentId.isEmpty() ? kNoNode : byId.value(parentId, kNoNode);
             if (p == kNoNode) continue;
             parent[i] = p;
-            children[static_cast<std::size_t>(p)].push_back(static_cast<int>(i));
+            children[p].push_back(i);
         }
     }
 };
@@ -80,45 +83,44 @@ private:
     int count_ = 0;
 };
 
-void AddOtherBranches(const NodeTable& table, const std::vector<int>& currentPath,
+void AddOtherBranches(const NodeTable& table, const std::vector<NodeId>& currentPath,
                       const std::vector<int>& currentNumbers, OutlineBuilder& builder, PageOutline& outline) {
     const std::size_t n = table.nodes.size();
     std::vector<bool> placed(n, false);
     std::vector<int> shownNumber(n, 0);  // the page number of a node's message, 0 when not shown
     for (std::size_t k = 0; k < currentPath.size(); ++k) {
-        placed[static_cast<std::size_t>(currentPath[k])] = true;
-        shownNumber[static_cast<std::size_t>(currentPath[k])] = currentNumbers[k];
+        placed[currentPath[k]] = true;
+        shownNumber[currentPath[k]] = currentNumbers[k];
     }
     // The nearest shown message at or above a node, by the numbers given so far.
-    auto followsOf = [&](int node) {
+    auto followsOf = [&](NodeId node) {
         for (std::size_t steps = 0; node != kNoNode && steps <= n; ++steps) {
-            if (shownNumber[static_cast<std::size_t>(node)]) return shownNumber[static_cast<std::size_t>(node)];
-            node = table.parent[static_cast<std::size_t>(node)];
+            if (shownNumber[node]) return shownNumber[node];
+            node = table.parent[node];
         }
         return 0;
     };
 
     // Branch starts still to walk; the top is walked next, so starts are
     // pushed in reverse to keep page order.
-    std::vector<int> pending;
-    auto pushStarts = [&](const std::vector<int>& starts) {
+    std::vector<NodeId> pending;
+    auto pushStarts = [&](const std::vector<NodeId>& starts) {
         for (auto it = starts.rbegin(); it != starts.rend(); ++it) pending.push_back(*it);
     };
     auto walk = [&] {
         while (!pending.empty()) {
-            int node = pending.back();
+            NodeId node = pending.back();
             pending.pop_back();
-            if (placed[static_cast<std::size_t>(node)]) continue;
+            if (placed[node]) continue;
             OutlineBranch branch;
-            branch.follows = followsOf(table.parent[static_cast<std::size_t>(node)]);
-            std::vector<int> forks;
+            branch.follows = followsOf(table.parent[node]);
+            std::vector<NodeId> forks;
             while (node != kNoNode) {
-                placed[static_cast<std::size_t>(node)] = true;
-                shownNumber[static_cast<std::size_t>(node)] =
-                    builder.add(branch, table.nodes[static_cast<std::size_t>(node)]);
-                int next = kNoNode;
-                for (const int child : table.children[static_cast<std::size_t>(node)]) {
-                    if (placed[static_cast<std::size_t>(child)]) continue;
+                placed[node] = true;
+                shownNumber[node] = builder.add(branch, table.nodes[node]);
+                NodeId next = kNoNode;
+                for (const NodeId child : table.children[node]) {
+                    if (placed[child]) continue;
                     if (next == kNoNode) {
                         next = child;
                     } else {
@@ -133,19 +135,19 @@ void AddOtherBranches(const NodeTable& table, const std::vector<int>& currentPat
         }
     };
 
-    std::vector<int> starts;
-    for (const int node : currentPath) {
-        for (const int child : table.children[static_cast<std::size_t>(node)])
-            if (!placed[static_cast<std::size_t>(child)]) starts.push_back(child);
+    std::vector<NodeId> starts;
+    for (const NodeId node : currentPath) {
+        for (const NodeId child : table.children[node])
+            if (!placed[child]) starts.push_back(child);
     }
-    for (std::size_t i = 0; i < n; ++i)
-        if (table.parent[i] == kNoNode && !placed[i]) starts.push_back(static_cast<int>(i));
+    for (NodeId i = 0; i < n; ++i)
+        if (table.parent[i] == kNoNode && !placed[i]) starts.push_back(i);
     pushStarts(starts);
     walk();
     // Nodes left over hang in a circle of parent links that no root reaches.
-    for (std::size_t i = 0; i < n; ++i) {
+    for (NodeId i = 0; i < n; ++i) {
         if (placed[i]) continue;
-        pending.push_back(static_cast<int>(i));
+        pending.push_back(i);
         walk();
     }
 }
@@ -180,22 +182,22 @@ PageOutline OutlineConversation(JsonValue conversation, BranchChoice branches) {
     const NodeTable table(mapping);
     // The current branch as node positions, oldest first; the walk ends where
     // the transcript's does.
-    std::vector<int> path;
+    std::vector<NodeId> path;
     {
         std::vector<bool> seen(table.nodes.size(), false);
         QString id = currentNode;
         while (!id.isEmpty()) {
-            const int node = table.byId.value(id, kNoNode);
-            if (node == kNoNode || seen[static_cast<std::size_t>(node)]) break;
-            seen[static_cast<std::size_t>(node)] = true;
+            const NodeId node = table.byId.value(id, kNoNode);
+            if (node == kNoNode || seen[node]) break;
+            seen[node] = true;
             path.push_back(node);
-            id = JsonGetString(table.nodes[static_cast<std::size_t>(node)], "parent");
+            id = JsonGetString(table.nodes[node], "parent");
         }
         std::reverse(path.begin(), path.end());
     }
     std::vector<int> numbers;
     numbers.reserve(path.size());
-    for (const int node : path) numbers.push_back(builder.addCurrent(table.nodes[static_cast<std::size_t>(node)]));
+    for (const NodeId node : path) numbers.push_back(builder.addCurrent(table.nodes[node]));
     AddOtherBranches(table, path, numbers, builder, outline);
     return outline;
 }

@@ -19,13 +19,12 @@ MessageHeading HeadingOf(const OutlineMessage& shown) {
 }
 
 void WriteMessage(const OutlineMessage& shown, bool inBranch, PageFormat& format, PageStream& stream,
-                  const ImagePlacer& placeImage) {
+                  const FilePlacer& placeFile) {
     std::string& out = stream.text();
     format.messageHeading(out, HeadingOf(shown), inBranch);
     for (const ContentBlock& block : shown.blocks) {
-        const ImagePlace image =
-            block.kind == ContentBlock::Kind::Image && placeImage ? placeImage(block.text) : ImagePlace();
-        format.block(out, block, image);
+        const bool hasFile = block.kind == ContentBlock::Kind::Image || block.kind == ContentBlock::Kind::Attachment;
+        format.block(out, block, hasFile && placeFile ? placeFile(block) : FilePlace());
         stream.flushIfFull();
     }
     format.endMessage(out);
@@ -35,7 +34,7 @@ void WriteMessage(const OutlineMessage& shown, bool inBranch, PageFormat& format
 }  // namespace
 
 void WritePage(JsonValue conversation, const PageOutline& outline, PageFormat& format, PageStream& stream,
-               const ImagePlacer& placeImage) {
+               const FilePlacer& placeFile) {
     PageHeader header;
     header.title = JsonGetString(conversation, "title");
     header.id = ReadConversationId(conversation);
@@ -43,12 +42,12 @@ void WritePage(JsonValue conversation, const PageOutline& outline, PageFormat& f
     header.updateTime = JsonGetNumber(conversation, "update_time");
     format.begin(stream.text(), header);
     if (!outline.hasMapping) format.noMapping(stream.text());
-    for (const OutlineMessage& shown : outline.current) WriteMessage(shown, false, format, stream, placeImage);
+    for (const OutlineMessage& shown : outline.current) WriteMessage(shown, false, format, stream, placeFile);
     int number = 0;
     for (const OutlineBranch& branch : outline.others) {
         ++number;
         format.branchHeading(stream.text(), number, branch.follows, number == 1);
-        for (const OutlineMessage& shown : branch.messages) WriteMessage(shown, true, format, stream, placeImage);
+        for (const OutlineMessage& shown : branch.messages) WriteMessage(shown, true, format, stream, placeFile);
     }
     format.end(stream.text());
     stream.flush();

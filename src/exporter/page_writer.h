@@ -8,12 +8,13 @@
 
 namespace pd {
 
-// Finds where an image part's file goes; none when the export lacks it.
-using ImagePlacer = std::function<ImagePlace(JsonValue pointer)>;
+// Finds where the file of an Image or Attachment block goes; none when the
+// export lacks it.
+using FilePlacer = std::function<FilePlace(const ContentBlock& block)>;
 
 // Writes one conversation's page in `format` to `stream`, message by
 // message, handing the text on as it grows.
 void WritePage(JsonValue conversation, const PageOutline& outline, PageFormat& format, PageStream& stream,
-               const ImagePlacer& placeImage);
+               const FilePlacer& placeFile);
 
 }  // namespace pd

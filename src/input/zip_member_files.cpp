@@ -10,17 +10,6 @@
 
 namespace pd {
 
-namespace {
-
-bool IsAlphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-std::string_view BaseOf(std::string_view name) {
-    const std::size_t slash = name.find_last_of('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
-}  // namespace
-
 void ZipMemberFiles::ZipCloser::operator()(zip* handle) const { zip_discard(handle); }
 
 ZipMemberFiles::ZipMemberFiles(ZipMemberFiles&&) noexcept = default;
@@ -47,18 +36,19 @@ std::optional<ZipMemberFiles> ZipMemberFiles::open(const QString& path) {
     return files;
 }
 
-std::optional<std::uint64_t> ZipMemberFiles::findById(std::string_view id) const {
-    if (id.empty()) return std::nullopt;
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        const std::string_view base = BaseOf(names_[i]);
-        if (!base.starts_with(id)) continue;
-        if (base.size() == id.size() || !IsAlphanumeric(base[id.size()])) return i;
+std::string ZipMemberFiles::head(std::uint64_t index, std::size_t maxBytes) const {
+    zip_file_t* file = zip_fopen_index(zip_.get(), index, 0);
+    if (!file) return {};
+    std::string out(maxBytes, '\0');
+    std::size_t got = 0;
+    while (got < maxBytes) {
+        const zip_int64_t n = zip_fread(file, out.data() + got, maxBytes - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    return std::nullopt;
-}
-
-std::string ZipMemberFiles::baseName(std::uint64_t index) const {
-    return index < names_.size() ? std::string(BaseOf(names_[index])) : std::string();
+    zip_fclose(file);
+    out.resize(got);
+    return out;
 }
 
 bool ZipMemberFiles::copy(std::uint64_t index, const std::function<void(std::string_view)>& sink,

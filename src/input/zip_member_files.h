@@ -14,9 +14,9 @@ struct zip;
 
 namespace pd {
 
-// The members of a zip file as files to take out: their names, the one
-// whose base name starts with an id, and one member streamed out in pieces.
-// Opened beside the export's own reading, for the files it points to.
+// The members of a zip file as files to take out: their names, and one
+// member streamed out in pieces or its first bytes. Opened beside the
+// export's own reading, for the files it points to.
 class ZipMemberFiles {
 public:
     // The zip file at `path`; none when the file is no zip file (a bare
@@ -27,16 +27,16 @@ public:
     ZipMemberFiles& operator=(ZipMemberFiles&&) noexcept;
     ~ZipMemberFiles();
 
-    // The first member (in the central directory's order) whose base name,
-    // the part after the last "/", is `id` or starts with `id` followed by a
-    // character other than a letter or digit. Folders are no members here.
-    std::optional<std::uint64_t> findById(std::string_view id) const;
-    // The base name of a member, as stored (raw bytes).
-    std::string baseName(std::uint64_t index) const;
+    // The members' names as stored (raw bytes), by index in the central
+    // directory; empty for a folder, which is no member here.
+    const std::vector<std::string>& names() const { return names_; }
 
     // Streams the member's bytes to `sink` in pieces; false, with `error`
     // set, when it cannot be read (encrypted, an unknown method, damaged).
     bool copy(std::uint64_t index, const std::function<void(std::string_view)>& sink, QString& error) const;
+    // The member's first bytes, at most `maxBytes`; fewer when it is shorter
+    // or cannot be read.
+    std::string head(std::uint64_t index, std::size_t maxBytes) const;
 
 private:
     struct ZipCloser {

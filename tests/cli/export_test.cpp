@@ -164,6 +164,55 @@ TEST_F(Export, ImagesOfAnArchiveAreCopiedAndLinked) {
     EXPECT_EQ(FilesUnder(tmp_.path()).size(), 11);  // nothing written above DIR
 }
 
+// The layout of the newer exports: pictures and uploads as <file id>.dat
+// members, their real names in conversation_asset_file_names.json.
+TEST_F(Export, FilesOfTheNewerLayoutTakeTheirRealNames) {
+    const std::string attachments =
+        Join({R"j(,"metadata":{"attachments":[)j",
+              R"j({"id":"file_0a1b","name":"harbour.png","mime_type":"image/png","size":17},)j",
+              R"j({"id":"file-Hx7Q","name":"notes <draft>.txt","mime_type":"text/plain","size":1536},)j",
+              R"j({"id":"file_c3d4","name":"chart.gif","mime_type":"image/gif"},)j",
+              R"j({"id":"file-gone","name":"lost [1].pdf","size":9}]})j"});
+    // The message's content and, after it, its metadata.
+    const std::string json = Join({"[", Conversation("Files", Image("sediment://file-0a1b") + attachments), "]"});
+    const std::string png("\x89PNG\r\n\x1a\n png body", 17);
+    const QString file =
+        write(QStringLiteral("e.zip"),
+              BuildZip({Member("conversations.json", json), Member("file_0a1b.dat", png),
+                        Member("file-Hx7Q.dat", "some notes"), Member("file_c3d4.dat", "GIF89a gif body"),
+                        Member("conversation_asset_file_names.json",
+                               R"j({"file_0a1b.dat":"harbour <1>.png","file-Hx7Q.dat":"notes.txt"})j")}));
+
+    const CliRun md = RunCli({QStringLiteral("export"), file, out()});
+    ASSERT_EQ(md.exitCode, 0) << md.err.toStdString();
+    EXPECT_EQ(FilesUnder(out()),
+              QStringList({QStringLiteral("2024-03-05 Files.md"), QStringLiteral("assets/file_c3d4.gif"),
+                           QStringLiteral("assets/harbour _1_.png"), QStringLiteral("assets/notes.txt"),
+                           QStringLiteral("index.md")}));
+    EXPECT_EQ(ReadAll(out() + QStringLiteral("/assets/harbour _1_.png")).toStdString(), png);
+    EXPECT_EQ(ReadAll(out() + QStringLiteral("/assets/notes.txt")), "some notes");
+    const QByteArray page = ReadAll(out() + QStringLiteral("/2024-03-05 Files.md"));
+    // The picture the parts show is not listed again under the message.
+    EXPECT_TRUE(
+        page.contains("\n![image](<assets/harbour%20_1_.png>)\n\nsee\n"
+                      "\n[notes \\<draft\\>\\.txt](<assets/notes.txt>) \\(1\\.5 KB\\)\n"
+                      "\n![chart\\.gif](<assets/file_c3d4.gif>)\n"
+                      "\n*\\(file not in the export\\: lost \\[1\\]\\.pdf\\)*\n"))
+        << page.toStdString();
+
+    const QString site = tmp_.filePath(QStringLiteral("site"));
+    const CliRun html = RunCli({QStringLiteral("export"), QStringLiteral("--format=html"), file, site});
+    ASSERT_EQ(html.exitCode, 0) << html.err.toStdString();
+    const QByteArray htmlPage = ReadAll(site + QStringLiteral("/2024-03-05 Files.html"));
+    EXPECT_TRUE(
+        htmlPage.contains("<p><img src=\"assets/harbour%20_1_.png\" alt=\"image\" width=\"2\" height=\"1\"></p>\n"
+                          "<p>see</p>\n"
+                          "<p><a href=\"assets/notes.txt\">notes &lt;draft&gt;.txt</a> (1.5 KB)</p>\n"
+                          "<p><img src=\"assets/file_c3d4.gif\" alt=\"chart.gif\"></p>\n"
+                          "<p class=\"note\">(file not in the export: lost [1].pdf)</p>\n"))
+        << htmlPage.toStdString();
+}
+
 TEST_F(Export, UsageErrors) {
     const QByteArray usage = RunCli({QStringLiteral("--help")}).out;
     const QString file = QStringLiteral("sample-small.json");

@@ -21,7 +21,9 @@ std::string HtmlPage(const std::string& json) {
     std::string page;
     PageStream stream([&](std::string_view bytes) { page.append(bytes); });
     WritePage(doc->root(), OutlineConversation(doc->root(), BranchChoice::All), format, stream,
-              [](JsonValue) { return ImagePlace("assets/a b#1.png"); });
+              [](const ContentBlock&) {
+                  return FilePlace(PlacedFile{"assets/a b#1.png", true});
+              });
     return page;
 }
 

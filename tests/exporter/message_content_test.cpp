@@ -79,7 +79,21 @@ INSTANTIATE_TEST_SUITE_P(
                  R"j({"content":{"content_type":"system_error","name":"E","text":"boom","n":1}})j", "\nE\n\nboom\n"},
         KindCase{"other_kind_without_strings", R"j({"content":{"content_type":"app_pairing","n":1}})j",
                  "\n*\\(a message of kind \\\"app\\_pairing\\\" with nothing to show\\)*\n"},
-        KindCase{"no_content", R"j({"author":{"role":"user"}})j", ""}),
+        KindCase{"no_content", R"j({"author":{"role":"user"}})j", ""},
+        // Attached files follow the parts, each named as missing here (no
+        // export files given); one without an id is no file, and the
+        // picture the parts show (its id spelt with "_" or "-") is not
+        // listed again.
+        KindCase{"attachments",
+                 R"j({"content":{"content_type":"multimodal_text","parts":[
+                    {"content_type":"image_asset_pointer","asset_pointer":"sediment://file_0a1b"}, "x"]},
+                    "metadata":{"attachments":[{"id":"file-0a1b","name":"shown.png"},{"name":"no id"},
+                                               {"id":"file-2","name":"a*b.txt","size":3},{"id":"file-3"}]}})j",
+                 "\n*\\(image not in the export\\: sediment\\:\\/\\/file\\_0a1b\\)*\n\nx\n"
+                 "\n*\\(file not in the export\\: a\\*b\\.txt\\)*\n"
+                 "\n*\\(file not in the export\\: file\\-3\\)*\n"},
+        KindCase{"attachment_without_content", R"j({"metadata":{"attachments":[{"id":"file-9","name":"only.pdf"}]}})j",
+                 "\n*\\(file not in the export\\: only\\.pdf\\)*\n"}),
     test::CaseName());
 
 TEST(HiddenMessage, IsToldByItsMetadata) {
