@@ -2,6 +2,7 @@
 
 #include "exporter/page_text.h"
 #include "json/json_fields.h"
+#include "text/same_text.h"
 
 #include <string_view>
 
