@@ -1,8 +1,8 @@
 #include "app/guarded_application.h"
 
-#include "parleydeck_version.h"
-
 #include "app/error_text.h"
+#include "base/exception_message.h"
+#include "base/version.h"
 #include "ui/guarded_handler.h"
 
 namespace pd {
@@ -33,7 +33,7 @@ bool GuardedApplication::event(QEvent* event) {
 }
 
 void GuardedApplication::showException(const std::exception_ptr& error) {
-    presenter_->show(MessagePresenter::Icon::Error, QString::fromUtf16(kApplicationTitle),
+    presenter_->show(MessagePresenter::Icon::Error, QString::fromUtf16(kErrorBoxCaption),
                      ErrorBoxText(ExceptionMessage(error)));
 }
 

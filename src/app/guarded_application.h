@@ -21,8 +21,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
     bool event(QEvent* event) override;
 
-    // The error box for `error`: caption "Tessaline", the error icon, and the
-    // exception's message with the closing "." rule.
+    // The error box for `error`: caption kErrorBoxCaption ("Tessaline"), the
+    // error icon, and the exception's message with the closing "." rule.
     void showException(const std::exception_ptr& error);
 
     MessagePresenter& presenter() const { return *presenter_; }

@@ -28,7 +28,7 @@ bool TrySetStyle(QApplication& app, QStringView name, MessagePresenter& presente
     const VisualStyle* style = FindVisualStyle(name);
     QFile sheet(style ? style->styleSheetResource : QString());
     if (!style || !sheet.open(QIODevice::ReadOnly)) {
-        presenter.show(MessagePresenter::Icon::Warning, QString::fromUtf16(kApplicationTitle),
+        presenter.show(MessagePresenter::Icon::Warning, QString::fromUtf16(kErrorBoxCaption),
                        QStringLiteral("表示スタイル「%1」が見つかりません。標準の見た目で続けます").arg(name));
         return false;
     }

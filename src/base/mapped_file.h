@@ -35,7 +35,6 @@ public:
 
     const char* data() const { return base_; }
     std::size_t size() const { return size_; }
-    bool isMapped() const { return base_ != nullptr; }
 
     // Whether the file lost pages under the mapping or was written since it
     // was mapped. Always false for an empty MappedFile.

@@ -1,15 +1,14 @@
 // parleydeck-cli: prints what the viewer shows for an export file, for
 // scripts and for checking the viewer's output.
 
-#include "base/failure.h"
+#include "base/exception_message.h"
+#include "base/version.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/utf8_output.h"
-#include "parleydeck_version.h"
 
 #include <cstdio>
 #include <exception>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -52,16 +51,11 @@ int main(int argc, char** argv) {
             return kExitFailure;
         }
         return 0;
-    } catch (const pd::Failure& e) {
-        // The viewer's own text; what the pane held when the failure was raised comes first.
+    } catch (const std::exception&) {
+        // The message the viewer's error box shows (without its closing "."
+        // rule); what the pane held when the failure was raised comes first.
         out.flush();
-        WriteError(e.message());
-    } catch (const std::bad_alloc&) {
-        out.flush();
-        WriteError(QStringLiteral("メモリが足りません"));  // as the viewer says it
-    } catch (const std::exception& e) {
-        out.flush();
-        WriteError(QString::fromUtf8(e.what()));
+        WriteError(pd::ExceptionMessage(std::current_exception()));
     }
     return kExitFailure;
 }

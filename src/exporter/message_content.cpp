@@ -2,6 +2,7 @@
 
 #include "exporter/page_text.h"
 #include "json/json_fields.h"
+#include "text/same_text.h"
 
 #include <algorithm>
 #include <string_view>

@@ -11,6 +11,7 @@
 #include "exporter/page_writer.h"
 #include "exporter/staged_file.h"
 #include "records/conversation_data.h"
+#include "view/view_messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,9 +44,9 @@ std::unique_ptr<PageFormat> MakeFormat(PageFormatChoice choice) {
 std::vector<TConversationData> Chosen(const ConversationArchive& archive, const std::optional<int>& index) {
     if (!index) return archive.records();
     if (*index < 0 || static_cast<std::size_t>(*index) >= archive.elementCount())
-        throw Failure(QStringLiteral("会話インデックス範囲外です"));
+        throw Failure(QString::fromUtf16(kIndexOutOfRangeMessage));
     const ArchiveElement element = archive.element(static_cast<std::size_t>(*index));
-    if (!element.value().isObject()) throw Failure(QStringLiteral("会話オブジェクト取得失敗"));
+    if (!element.value().isObject()) throw Failure(QString::fromUtf16(kNotAConversationMessage));
     return {ReadConversationData(element.value(), *index)};
 }
 

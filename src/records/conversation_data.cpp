@@ -2,6 +2,7 @@
 
 #include "json/json_fields.h"
 #include "records/unix_time.h"
+#include "text/trim.h"
 
 #include <array>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include "json/json_fields.h"
 #include "text/line_breaks.h"
+#include "text/same_text.h"
 
 namespace pd {
 

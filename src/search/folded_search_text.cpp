@@ -1,8 +1,8 @@
 #include "search/folded_search_text.h"
 
-#include "json/json_fields.h"
 #include "json/json_string.h"
 #include "text/line_breaks.h"
+#include "text/same_text.h"
 #include "text/simd_bytes.h"
 #include "text/simple_upper_case.h"
 #include "text/utf8_text.h"

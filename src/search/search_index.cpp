@@ -2,10 +2,10 @@
 
 #include "base/thread_policy.h"
 #include "base/two_cores.h"
-#include "json/json_fields.h"
 #include "search/folded_search_text.h"
 #include "text/byte_search.h"
 #include "text/simple_upper_case.h"
+#include "text/trim.h"
 #include "text/wtf8.h"
 
 #include <algorithm>

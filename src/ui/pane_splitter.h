@@ -23,8 +23,6 @@ public:
     // Whether the first pane's size counts in the splitter's minimum size, so
     // that a window holding it keeps that pane whole at its smallest.
     void setFirstPaneKeptAtMinimum(bool kept) { keptAtMinimum_ = kept; }
-    // The size the user gave the first pane (0 when shut).
-    int firstPaneSize() const { return firstSize_; }
 
     QSize minimumSizeHint() const override;
 

@@ -7,8 +7,11 @@
 #include "records/conversation_data.h"
 #include "records/mapping_index.h"
 #include "records/unix_time.h"
+#include "text/same_text.h"
+#include "text/trim.h"
 #include "view/pane_lines.h"
 #include "view/tree_captions.h"
+#include "view/view_messages.h"
 
 #include <algorithm>
 #include <utility>
@@ -44,8 +47,8 @@ void AddMessage(ConversationView& view, const TChatNodeData& data) {
     memo.append(QString());
 }
 
-ConversationView Failed(ConversationView view, const QString& message) {
-    view.failure = message;
+ConversationView Failed(ConversationView view, QStringView message) {
+    view.failure = message.toString();
     return view;
 }
 
@@ -63,7 +66,7 @@ namespace {
 ConversationView BuildFromElement(JsonValue conversation, int index) {
     ConversationView view;
     if (!conversation.isObject()) {
-        return Failed(std::move(view), QStringLiteral("会話オブジェクト取得失敗"));
+        return Failed(std::move(view), kNotAConversationMessage);
     }
 
     // The header reads the conversation as the list does: the record's
@@ -72,7 +75,7 @@ ConversationView BuildFromElement(JsonValue conversation, int index) {
     AddHeader(view.memoAdditions, record);
 
     const JsonValue mapping = JsonGetObject(conversation, "mapping");
-    if (!mapping) return Failed(std::move(view), QStringLiteral("mapping がありません"));
+    if (!mapping) return Failed(std::move(view), kNoMappingMessage);
 
     const MappingIndex nodes(mapping);
     QStringList branch = WalkBranch(nodes, record.CurrentNode);
@@ -97,14 +100,14 @@ bool InRange(int index, std::size_t count) { return index >= 0 && static_cast<st
 }  // namespace
 
 ConversationView BuildConversationView(const JsonDocument* document, int index) {
-    if (document == nullptr || !document->root().isArray()) return Failed({}, QStringLiteral("JSON未読込です"));
-    if (!InRange(index, document->rootCount())) return Failed({}, QStringLiteral("会話インデックス範囲外です"));
+    if (document == nullptr || !document->root().isArray()) return Failed({}, kNoDocumentMessage);
+    if (!InRange(index, document->rootCount())) return Failed({}, kIndexOutOfRangeMessage);
     return BuildFromElement(document->rootElement(static_cast<std::size_t>(index)), index);
 }
 
 ConversationView BuildConversationView(const ConversationArchive* archive, int index) {
-    if (archive == nullptr) return Failed({}, QStringLiteral("JSON未読込です"));
-    if (!InRange(index, archive->elementCount())) return Failed({}, QStringLiteral("会話インデックス範囲外です"));
+    if (archive == nullptr) return Failed({}, kNoDocumentMessage);
+    if (!InRange(index, archive->elementCount())) return Failed({}, kIndexOutOfRangeMessage);
     const ArchiveElement element = archive->element(static_cast<std::size_t>(index));
     return BuildFromElement(element.value(), index);
 }

@@ -44,12 +44,12 @@ struct ConversationView {
 
 // The transcript and the tree of the conversation at root position `index`
 // of `document` (none while no file is loaded). Never throws: failures are
-// "JSON未読込です" (no document, or its root is no array),
-// "会話インデックス範囲外です", "会話オブジェクト取得失敗" (all with empty
-// views) and "mapping がありません" (after the six header lines).
+// the messages of view/view_messages.h, kNoDocumentMessage (no document, or
+// its root is no array), kIndexOutOfRangeMessage, kNotAConversationMessage
+// (all with empty views) and kNoMappingMessage (after the six header lines).
 ConversationView BuildConversationView(const JsonDocument* document, int index);
 // The same for a loaded export (none while no file is loaded); an element
-// whose bytes no longer parse fails as "会話オブジェクト取得失敗".
+// whose bytes no longer parse fails as kNotAConversationMessage.
 ConversationView BuildConversationView(const ConversationArchive* archive, int index);
 
 }  // namespace pd

@@ -1,6 +1,6 @@
 #include "view/transcript_hits.h"
 
-#include "json/json_fields.h"
+#include "text/trim.h"
 #include "view/pane_lines.h"
 
 namespace pd {

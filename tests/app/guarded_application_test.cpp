@@ -1,7 +1,7 @@
 #include "app/guarded_application.h"
-#include "parleydeck_version.h"
 
 #include "base/failure.h"
+#include "base/version.h"
 #include "recording_presenter.h"
 #include "ui/guarded_handler.h"
 

@@ -2,6 +2,7 @@
 // files it writes into DIR, the images of an archive, what it refuses.
 
 #include "cli_run.h"
+#include "view/view_messages.h"
 #include "zip_builder.h"
 
 #include <QDir>
@@ -126,9 +127,9 @@ TEST_F(Export, IndexToStandardOutput) {
               "## 1. user\n\nhello\n");
     const CliRun notObject = RunCli({QStringLiteral("export"), QStringLiteral("--index=0"), file, QStringLiteral("-")});
     EXPECT_EQ(notObject.exitCode, 1);
-    EXPECT_EQ(notObject.err, "会話オブジェクト取得失敗\n");
+    EXPECT_EQ(notObject.err, QString::fromUtf16(kNotAConversationMessage).toUtf8() + '\n');
     const CliRun outside = RunCli({QStringLiteral("export"), QStringLiteral("--index=2"), file, QStringLiteral("-")});
-    EXPECT_EQ(outside.err, "会話インデックス範囲外です\n");
+    EXPECT_EQ(outside.err, QString::fromUtf16(kIndexOutOfRangeMessage).toUtf8() + '\n');
 }
 
 TEST_F(Export, ImagesOfAnArchiveAreCopiedAndLinked) {

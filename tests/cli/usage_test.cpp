@@ -1,6 +1,6 @@
 #include "cli_run.h"
 
-#include "parleydeck_version.h"
+#include "base/version.h"
 
 #include <gtest/gtest.h>
 

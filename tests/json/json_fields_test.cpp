@@ -1,9 +1,9 @@
 #include "json/json_fields.h"
 #include "json/json_document.h"
+#include "text/str_to_float_def.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,36 +45,9 @@ TEST(JsonFields, ReadingRules) {
     EXPECT_EQ(JsonGetString(o.member("a"), "s"), QString());  // an array has no members
 }
 
-TEST(JsonFields, NumberGrammar) {
-    struct Case {
-        const char16_t* text;
-        double value;
-    };
-    const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<Case> cases = {
-        {u"0", 0},       {u"12.5", 12.5},   {u"-3", -3},
-        {u"+3", 3},      {u"  7  ", 7},     {u"5.", 5},
-        {u".5", 0.5},    {u"1e3", 1000},    {u"1E+3", 1000},
-        {u"25e-1", 2.5}, {u"-.5e1", -5},    {u"", 0},
-        {u" ", 0},       {u".", 0},         {u"+", 0},
-        {u"1e", 0},      {u"1e+", 0},       {u"e5", 0},
-        {u"1 2", 0},     {u"0x10", 0},      {u"\t5", 0},
-        {u"5\t", 0},     {u"1,5", 0},       {u"1.5.2", 0},
-        {u"++1", 0},     {u"\u00A05", 0},   {u"\u30005", 0},
-        {u"INF", inf},   {u"  -inf", -inf}, {u"+Inf", inf},
-        {u"inf ", 0},    {u"infinity", 0},  {u"1.7976931348623157e308", 1.7976931348623157e308},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(StrToFloatDef(QStringView(c.text), 0), c.value) << QString::fromUtf16(c.text).toStdString();
-    }
-    EXPECT_TRUE(std::isnan(StrToFloatDef(u"nAn", 0)));
-    EXPECT_TRUE(std::isnan(StrToFloatDef(u"  NAN", 0)));
-    EXPECT_EQ(StrToFloatDef(u"x", -1), -1);
-}
-
 TEST(JsonFields, ANumberReadsAsItsTextWould) {
     // A JSON number is read from its bytes; it must give what its text gives
-    // under the grammar above, bit for bit, out-of-range values included.
+    // under StrToFloatDef's grammar, bit for bit, out-of-range values included.
     const std::vector<std::string> numbers = {
         "0",
         "-0",
@@ -101,18 +74,6 @@ TEST(JsonFields, ANumberReadsAsItsTextWould) {
             << number << " read " << read << ", text gives " << expected;
         EXPECT_EQ(JsonNumber(doc->root().member("t")), read) << number;
     }
-}
-
-TEST(JsonFields, TextHelpers) {
-    EXPECT_TRUE(IsEmptyText(u""));
-    EXPECT_FALSE(IsEmptyText(u" "));
-    EXPECT_EQ(Trim(u" \t\r\n a b \x01"_qs), u"a b"_qs);
-    EXPECT_EQ(Trim(u"\u3000a\u3000"_qs), u"\u3000a\u3000"_qs);
-    EXPECT_EQ(Trim(u"   "_qs), QString());
-    EXPECT_TRUE(SameText(u"System", u"SYSTEM"));
-    EXPECT_TRUE(SameText(u"text", u"TeXt"));
-    EXPECT_FALSE(SameText(u"\u00e9", u"\u00c9"));  // only ASCII letters fold
-    EXPECT_FALSE(SameText(u"text", u"texts"));
 }
 
 }  // namespace

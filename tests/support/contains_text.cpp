@@ -1,7 +1,7 @@
 #include "contains_text.h"
 
-#include "json/json_fields.h"
 #include "text/simple_upper_case.h"
+#include "text/trim.h"
 
 namespace pd {
 

@@ -2,6 +2,7 @@
 
 #include "json/json_fields.h"
 #include "records/message_text.h"
+#include "text/trim.h"
 
 namespace pd {
 

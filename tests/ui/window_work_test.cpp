@@ -13,6 +13,7 @@
 #include "view/node_details.h"
 #include "view/pane_lines.h"
 #include "view/transcript_hits.h"
+#include "view/view_messages.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -225,7 +226,7 @@ TEST_F(WindowWorkTest, FailuresReachTheErrorBoxAndTheWindowGoesOn) {
     form->setFileChooser([](QWidget*) { return std::optional<QString>(DataFile("edge-cases.json")); });
     Button("Button2")->click();
     ASSERT_EQ(box.messages.size(), 2);
-    EXPECT_EQ(box.messages[1], QStringLiteral("mapping がありません"));
+    EXPECT_EQ(box.messages[1], QString::fromUtf16(pd::kNoMappingMessage));
     const auto archive = pd::ConversationArchive::load(DataFile("edge-cases.json"));
     EXPECT_EQ(list->model()->rowCount(), static_cast<int>(archive->records().size()));
     EXPECT_EQ(MemoLines(), pd::BuildConversationView(archive.get(), 0).paneLines());

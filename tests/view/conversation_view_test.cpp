@@ -1,6 +1,7 @@
 #include "view/conversation_view.h"
 
 #include "base/failure.h"
+#include "view/view_messages.h"
 
 #include "json_helpers.h"
 #include "qstring_printer.h"
@@ -101,13 +102,14 @@ TEST_P(BuildConversationViewTest, FillsTheViews) {
 
 // clang-format off
 const TranscriptCase kTranscriptCases[] = {
-    {"NotAnObject", 0, {}, std::nullopt, {}, u"会話オブジェクト取得失敗"_s},
-    {"BelowRange", -1, {}, std::nullopt, {}, u"会話インデックス範囲外です"_s},
-    {"AtCount", 12, {}, std::nullopt, {}, u"会話インデックス範囲外です"_s},
+    {"NotAnObject", 0, {}, std::nullopt, {}, QString::fromUtf16(kNotAConversationMessage)},
+    {"BelowRange", -1, {}, std::nullopt, {}, QString::fromUtf16(kIndexOutOfRangeMessage)},
+    {"AtCount", 12, {}, std::nullopt, {}, QString::fromUtf16(kIndexOutOfRangeMessage)},
     {"NoMapping", 1,
      Header(u"c1"_s, u"No mapping"_s, u"1970/01/02 00:00:00"_s, u"1970/01/03 00:00:00"_s, u"n"_s),
-     std::nullopt, {}, u"mapping がありません"_s},
-    {"MappingIsArray", 11, Header({}, u"Array mapping"_s, {}, {}, {}), std::nullopt, {}, u"mapping がありません"_s},
+     std::nullopt, {}, QString::fromUtf16(kNoMappingMessage)},
+    {"MappingIsArray", 11, Header({}, u"Array mapping"_s, {}, {}, {}), std::nullopt, {},
+     QString::fromUtf16(kNoMappingMessage)},
     {"BranchOfThree", 2,
      Header(u"c2"_s, u"  Branch  "_s, {}, {}, u"cur"_s)
          + Block(u"user"_s, u"1970/01/02 00:00:00"_s, u"question\r\nsecond line"_s)
@@ -160,7 +162,7 @@ TEST_F(BuildConversationViewTest, RaiseFailureThrowsTheMessage) {
         BuildConversationView(doc_, 1).raiseFailure();
         FAIL() << "no exception";
     } catch (const Failure& e) {
-        EXPECT_EQ(e.message(), u"mapping がありません"_s);
+        EXPECT_EQ(e.message(), QString::fromUtf16(kNoMappingMessage));
     }
     EXPECT_NO_THROW(BuildConversationView(doc_, 2).raiseFailure());
 }
@@ -170,7 +172,7 @@ TEST(BuildConversationView, NothingLoaded) {
     const JsonDocument* documents[] = {nullptr, objectRoot.get()};
     for (const JsonDocument* doc : documents) {
         const ConversationView view = BuildConversationView(doc, 0);
-        EXPECT_EQ(view.failure, u"JSON未読込です"_s);
+        EXPECT_EQ(view.failure, QString::fromUtf16(kNoDocumentMessage));
         EXPECT_TRUE(view.memoAdditions.isEmpty());
         EXPECT_FALSE(view.hasTopNode);
         EXPECT_TRUE(view.nodes.empty());
@@ -201,7 +203,7 @@ TEST(BuildConversationView, LongParentChainIsWalkedToItsEnd) {
 // Damaged copies of the fixture: whatever parses must show without a crash,
 // a hang or a message of its own.
 TEST(BuildConversationView, SurvivesDamagedDocuments) {
-    const QString messages[] = {u"会話オブジェクト取得失敗"_s, u"mapping がありません"_s};
+    const QString messages[] = {QString::fromUtf16(kNotAConversationMessage), QString::fromUtf16(kNoMappingMessage)};
     const char replacements[] = {'"', '{', '}', '[', ']', ',', ':', 'a', 'n', '0', ' '};
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> where(0, kConversations.size() - 1);
