@@ -4,8 +4,8 @@
 // prints; a broken one names the file at fault and prints nothing else.
 //
 // PARLEYDECK_WRITE_ZIP_SEEDS=DIR also writes every zip layout into DIR, as
-// reads-split-<case>.zip or broken-split-<case>.zip, for the archive
-// fuzzer's seeds in fuzz/corpus/zip.
+// reads-split-<case>.zip (also when a member's text is at fault) or
+// broken-split-<case>.zip, for the archive fuzzer's seeds in fuzz/corpus/zip.
 
 #include "cli_run.h"
 #include "root_array_split.h"
@@ -204,8 +204,11 @@ TEST_P(SplitExportTest, PrintsWhatOneFilePrintsOrNamesTheFileAtFault) {
         const std::string zip = BuildZip(entries);
         Write(opened, zip);
         if (const char* seeds = std::getenv("PARLEYDECK_WRITE_ZIP_SEEDS"); seeds && *seeds)
+            // A member read whole whose text is at fault is a readable archive.
             Write(QString::fromLocal8Bit(seeds) +
-                      (row.sameAs.empty() ? QStringLiteral("/broken-split-") : QStringLiteral("/reads-split-")) +
+                      (row.sameAs.empty() && !row.problem.contains(QStringLiteral("のメンバー"))
+                           ? QStringLiteral("/broken-split-")
+                           : QStringLiteral("/reads-split-")) +
                       QString::fromLatin1(row.name).mid(4) + QStringLiteral(".zip"),
                   zip);
     } else {
