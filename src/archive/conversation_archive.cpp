@@ -30,6 +30,89 @@ std::vector<std::uint32_t> ConversationPositions(const JsonDocument& doc) {
 
 }  // namespace
 
+// Lists the texts of an export in turn, as one root array. A batch's search
+// text is written on a second core while this one makes its records and then
+// parses the next batch; once that is done, this core helps write the rest of
+// it (SharedSearchBatch). The batch is finished before the batch after it is
+// handed over, so the search text keeps the list's order and the batch's room
+// is free again. The rooms stay from one text to the next, so the last batch
+// of a text is still written while the next text is parsed.
+class ConversationArchive::Loader {
+public:
+    Loader(ConversationArchive& archive, std::size_t batchWords, bool prepared)
+        : archive_(archive), batchWords_(batchWords), prepared_(prepared) {}
+    Loader(const Loader&) = delete;
+    Loader& operator=(const Loader&) = delete;
+    // The writer is waited for on every way out, before the rooms it reads go.
+    ~Loader() {
+        if (searchWriter_) searchWriter_->join();
+    }
+
+    void read(PaddedText text, const QString& path) {
+        const std::size_t offset = archive_.elementCount();
+        const JsonDocument::RootBatchSink sink = [this, offset](std::shared_ptr<const JsonDocument> batch,
+                                                                std::size_t firstElement) {
+            finishSearchText();
+            if (batch) take(*batch, batch, offset + firstElement);
+        };
+        std::unique_ptr<JsonDocument> doc = JsonDocument::fromTextInBatches(std::move(text), batchWords_, sink, rooms_);
+        if (!doc->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
+        archive_.parts_.push_back({std::move(doc), offset, path});
+    }
+
+    // Writes what is left of the last batch's search text.
+    void finish() { finishSearchText(); }
+
+private:
+    void take(const JsonDocument& batch, const std::shared_ptr<const JsonDocument>& owner, std::size_t firstElement) {
+        const std::vector<std::uint32_t> positions = ConversationPositions(batch);
+        if (prepared_) {
+            auto work = std::make_shared<SharedSearchBatch>(owner, positions);
+            if (batch.next(0) >= thread_policy::kSearchTextIndexWords) {
+                searchWriter_ = TryStartThread([this, work] {
+                    try {
+                        work->writeFront(archive_.index_);
+                    } catch (...) {
+                        searchFailure_ = std::current_exception();
+                    }
+                });
+            }
+            if (searchWriter_) {
+                shared_ = std::move(work);
+            } else {
+                work->writeFront(archive_.index_);  // the whole batch, here and now
+            }
+        }
+        archive_.addRecords(batch, firstElement, positions);
+    }
+
+    void finishSearchText() {
+        if (!searchWriter_) return;
+        std::exception_ptr helpFailure;
+        try {
+            shared_->writeBack(side_);
+        } catch (...) {
+            helpFailure = std::current_exception();
+        }
+        searchWriter_->join();
+        searchWriter_.reset();
+        shared_.reset();
+        if (searchFailure_) std::rethrow_exception(std::exchange(searchFailure_, nullptr));
+        if (helpFailure) std::rethrow_exception(helpFailure);
+        SharedSearchBatch::appendBack(side_, archive_.index_);
+    }
+
+    ConversationArchive& archive_;
+    const std::size_t batchWords_;
+    const bool prepared_;
+    // Declared before what reads it, so it goes last.
+    JsonDocument::BatchRooms rooms_;
+    std::shared_ptr<SharedSearchBatch> shared_;
+    SharedSearchBatch::SideText side_;
+    std::optional<std::thread> searchWriter_;
+    std::exception_ptr searchFailure_;
+};
+
 std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path, SearchText searchText) {
     return fromTexts(ReadExport(path), kBatchWords, searchText);
 }
@@ -51,76 +134,22 @@ std::unique_ptr<ConversationArchive> ConversationArchive::fromTexts(ExportTexts 
         for (const ExportText& text : texts.texts) bytes += text.text.size();
         archive->index_ = SearchIndex(bytes / 2);
     }
+    // A batch of about 262,000 index words (2 MiB of index, some 7 MB of an
+    // export's text) is large enough that the thread per batch costs nothing
+    // worth naming (under 1 %), and small enough that the second core, which
+    // waits for the first batch, soon has work: four times as large a batch
+    // made a load 5 to 15 % slower.
+    Loader loader(*archive, batchWords, prepared);
     for (ExportText& text : texts.texts) {
         try {
-            archive->appendText(std::move(text.text), text.path, batchWords, prepared);
+            loader.read(std::move(text.text), text.path);
         } catch (const Failure& failure) {
             if (!texts.split) throw;
             throw ExportPartError(text.label, failure.message());
         }
     }
+    loader.finish();
     return archive;
-}
-
-// A batch of about 262,000 index words (2 MiB of index, some 7 MB of an
-// export's text) is large enough that the thread per batch costs nothing
-// worth naming (under 1 %), and small enough that the second core, which
-// waits for the first batch, soon has work: four times as large a batch
-// made a load 5 to 15 % slower.
-void ConversationArchive::appendText(PaddedText text, const QString& path, std::size_t batchWords, bool prepared) {
-    ConversationArchive* const archive = this;
-    const std::size_t offset = elementCount();
-
-    // A batch's search text is written on a second core while this one
-    // makes its records and then parses the next batch; once that is done,
-    // this core helps write the rest of it (SharedSearchBatch). The batch is
-    // finished before the batch after it is handed over, so the search text
-    // keeps the list's order and the batch's room is free again.
-    std::shared_ptr<SharedSearchBatch> shared;
-    SharedSearchBatch::SideText side;
-    std::optional<std::thread> searchWriter;
-    std::exception_ptr searchFailure;
-    auto finishSearchText = [&] {
-        if (!searchWriter) return;
-        std::exception_ptr helpFailure;
-        try {
-            shared->writeBack(side);
-        } catch (...) {
-            helpFailure = std::current_exception();
-        }
-        searchWriter->join();
-        searchWriter.reset();
-        shared.reset();
-        if (searchFailure) std::rethrow_exception(std::exchange(searchFailure, nullptr));
-        if (helpFailure) std::rethrow_exception(helpFailure);
-        SharedSearchBatch::appendBack(side, archive->index_);
-    };
-    const JsonDocument::RootBatchSink sink = [&](std::shared_ptr<const JsonDocument> batch, std::size_t firstElement) {
-        finishSearchText();
-        if (!batch) return;
-        const std::vector<std::uint32_t> positions = ConversationPositions(*batch);
-        if (prepared) {
-            auto work = std::make_shared<SharedSearchBatch>(batch, positions);
-            if (batch->next(0) >= thread_policy::kSearchTextIndexWords) {
-                searchWriter = TryStartThread([&archive, &searchFailure, work] {
-                    try {
-                        work->writeFront(archive->index_);
-                    } catch (...) {
-                        searchFailure = std::current_exception();
-                    }
-                });
-            }
-            if (searchWriter) {
-                shared = std::move(work);
-            } else {
-                work->writeFront(archive->index_);  // the whole batch, here and now
-            }
-        }
-        archive->addRecords(*batch, offset + firstElement, positions);
-    };
-    std::unique_ptr<JsonDocument> doc = JsonDocument::fromTextInBatches(std::move(text), batchWords, sink);
-    if (!doc->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
-    parts_.push_back({std::move(doc), offset, path});
 }
 
 std::size_t ConversationArchive::elementCount() const {

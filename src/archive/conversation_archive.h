@@ -76,9 +76,7 @@ private:
     // Adds the records of the conversations at `positions` of a batch of
     // root elements whose first is element `firstElement`.
     void addRecords(const JsonDocument& batch, std::size_t firstElement, std::span<const std::uint32_t> positions);
-    // Reads one text in batches and adds its elements after those of the
-    // texts before it.
-    void appendText(PaddedText text, const QString& path, std::size_t batchWords, bool prepared);
+    class Loader;
 
     // One text of the export and where its elements start in the list.
     struct Part {

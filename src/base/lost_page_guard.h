@@ -17,8 +17,11 @@ namespace pd {
 namespace lost_page_guard {
 
 // How many ranges can be watched at once; a mapping that finds no free slot
-// is not made.
-inline constexpr int kSlots = 64;
+// is not made (the file is read instead). An unpacked export maps each of
+// its numbered files, a heavy user's some hundreds (a 2 GB export in files
+// of 100 conversations has about 500); the handler's walk over the table
+// runs only on a fault, and the table takes 128 KiB.
+inline constexpr int kSlots = 4096;
 
 // Watches [begin, begin + bytes), which must start on a page boundary;
 // installs the handler the first time. Returns the slot, or -1 when every

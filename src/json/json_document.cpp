@@ -127,6 +127,37 @@ std::unique_ptr<JsonDocument> JsonDocument::fromTextInBatches(PaddedText text, s
     return doc;
 }
 
+std::unique_ptr<JsonDocument> JsonDocument::fromTextInBatches(PaddedText text, std::size_t batchWords,
+                                                              const RootBatchSink& sink, BatchRooms& rooms) {
+    std::unique_ptr<JsonDocument> doc(new JsonDocument(std::move(text)));
+    doc->sink_ = &sink;
+    doc->rooms_ = &rooms;
+    doc->batchWords_ = std::max<std::size_t>(batchWords, 1);
+    // The rooms go back whole, also when the reading fails: a batch handed
+    // over may still be read in them.
+    auto giveRoomsBack = [&] {
+        if (!doc->tapeBuffer_.data()) return;  // never taken
+        rooms.filling = std::move(doc->tapeBuffer_);
+        rooms.fillingCapacity = doc->fillingCapacity_;
+        rooms.other = std::move(doc->spareTape_);
+        rooms.otherCapacity = doc->spareCapacity_;
+    };
+    try {
+        doc->parseText();
+    } catch (...) {
+        giveRoomsBack();
+        try {
+            sink(nullptr, doc->batchFirst_);
+        } catch (...) {
+        }
+        throw;
+    }
+    giveRoomsBack();
+    doc->sink_ = nullptr;
+    doc->rooms_ = nullptr;
+    return doc;
+}
+
 std::unique_ptr<JsonDocument> JsonDocument::parseRootElement(std::size_t i) const {
     if (i >= elementRanges_.size()) return nullptr;
     const ElementRange range = elementRanges_[i];
@@ -152,6 +183,7 @@ void JsonDocument::handOverBatch(std::uint32_t words, std::size_t& capacity) {
     batchElements_.clear();
     std::swap(tapeBuffer_, spareTape_);
     std::swap(capacity, spareCapacity_);
+    fillingCapacity_ = capacity;
     tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
     // The root's word gets its end when the root closes, as in a whole index.
     tape_[0] = packWord(JsonKind::Array, 0);
@@ -165,6 +197,7 @@ std::size_t JsonDocument::growIndex(std::size_t capacity, std::size_t maxWords) 
     const std::size_t grown = std::min(maxWords, capacity + capacity / 2);
     tapeBuffer_.grow(grown * sizeof(std::uint64_t));
     tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
+    fillingCapacity_ = grown;
     return grown;
 }
 
@@ -249,8 +282,18 @@ std::size_t JsonDocument::reserveIndex(std::size_t maxWords) {
         // being filled while the sink reads the other. An element larger
         // than that grows its room.
         capacity = std::min(maxWords, batchWords_ + batchWords_ / 4 + 2 + kMaxDepth);
+        if (rooms_ != nullptr && rooms_->filling.data()) {
+            // The rooms of the text before, as large as it needed them.
+            tapeBuffer_ = std::move(rooms_->filling);
+            spareTape_ = std::move(rooms_->other);
+            spareCapacity_ = rooms_->otherCapacity;
+            fillingCapacity_ = rooms_->fillingCapacity;
+            tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
+            return fillingCapacity_;
+        }
         spareTape_ = PageBuffer(capacity * sizeof(std::uint64_t));
         spareCapacity_ = capacity;
+        fillingCapacity_ = capacity;
     }
     tapeBuffer_ = PageBuffer(capacity * sizeof(std::uint64_t));
     tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
@@ -424,7 +467,13 @@ done:
     // The index keeps only the pages it uses: a grown index had reserved up to
     // half as much again, and the warmer may have run ahead past the end.
     warmer.hold();
-    if (!heapTape_) {
+    if (rooms_ != nullptr) {
+        // The rooms go back to their owner: what is left of the index (the
+        // root's word, or a root that is no array) moves to the heap.
+        heapTape_.reset(new std::uint64_t[n]);
+        std::copy(tape_, tape_ + n, heapTape_.get());
+        tape_ = heapTape_.get();
+    } else if (!heapTape_) {
         tapeBuffer_.shrink(static_cast<std::size_t>(n) * sizeof(std::uint64_t));
         tape_ = reinterpret_cast<std::uint64_t*>(tapeBuffer_.data());
     }

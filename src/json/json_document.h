@@ -163,6 +163,27 @@ public:
     static std::unique_ptr<JsonDocument> fromTextInBatches(PaddedText text, std::size_t batchWords,
                                                            const RootBatchSink& sink);
 
+    // The two rooms of index that reading in batches fills in turn, kept
+    // from one text to the next when an export is read as several texts:
+    // fresh rooms for each would cost their pages' faults again, and the
+    // last batch of one text may still be read while the next is parsed.
+    // The rooms are freed with this object, so it must outlive every
+    // batch read in them.
+    class BatchRooms {
+    private:
+        friend class JsonDocument;
+        PageBuffer filling;  // the room the next batch is written into
+        std::size_t fillingCapacity = 0;
+        PageBuffer other;  // the room of the batch handed over last
+        std::size_t otherCapacity = 0;
+    };
+    // As above, in `rooms`, but the sink's closing call (no batch) comes
+    // only when reading fails part way: the rooms stay, so after the text's
+    // last batch the sink may go on reading it until the next text's first
+    // batch is handed over, or until the sink's owner is done with it.
+    static std::unique_ptr<JsonDocument> fromTextInBatches(PaddedText text, std::size_t batchWords,
+                                                           const RootBatchSink& sink, BatchRooms& rooms);
+
     JsonValue root() const { return JsonValue(this, 0); }
 
     // The root's elements by position in O(1); empty unless the root is an array.
@@ -270,10 +291,12 @@ private:
 
     // Reading in batches (fromTextInBatches) only.
     const RootBatchSink* sink_ = nullptr;
+    BatchRooms* rooms_ = nullptr;  // rooms lent for the reading, else its own
     std::size_t batchWords_ = 0;
     const char* checkedUpTo_ = nullptr;  // valid UTF-8 before this
     PageBuffer spareTape_;               // the other batch's room
     std::size_t spareCapacity_ = 0;
+    std::size_t fillingCapacity_ = 0;           // of tapeBuffer_, for lent rooms given back
     std::vector<std::uint32_t> batchElements_;  // index positions of the batch's elements
     std::size_t batchFirst_ = 0;                // root position of the batch's first element
     std::vector<ElementRange> elementRanges_;

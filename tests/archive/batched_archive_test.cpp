@@ -5,7 +5,9 @@
 #include "json/json_document.h"
 
 #include "json_helpers.h"
+#include "root_array_split.h"
 #include "table_rows.h"
+#include "zip_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,39 @@ TEST_P(BatchedArchive, LeavesTheSearchTextOutWhenAsked) {
     EXPECT_TRUE(leftOut->search(QString()).empty());
     EXPECT_TRUE(leftOut->search(QStringLiteral("e")).empty());
     EXPECT_EQ(leftOut->searchMemoryBytes(), 0u);
+}
+
+// An export split over several texts (one of them empty) lists, finds and
+// reads back what the texts joined into one give. The texts are large
+// enough that a batch's search text is written on a second core, and a
+// text's last batch is still being written when the next text is parsed.
+TEST_P(BatchedArchive, ReadsTextsInTurnAsOneText) {
+    const std::vector<std::string> elements = test::RootArrayElements(test::ReadTestData(GetParam().file));
+    ASSERT_FALSE(elements.empty());
+    std::vector<std::vector<std::string>> parts(4);
+    for (std::size_t k = 0; k < 300 * elements.size(); ++k)
+        parts[k % 7 < 4 ? 0 : 2].push_back(elements[k % elements.size()]);
+    parts[3] = {elements.front()};
+    std::vector<std::string> joined;
+    for (const auto& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+    const std::string whole = test::RootArrayOf(joined);
+
+    for (const std::size_t batchWords : {std::size_t{1} << 14, ConversationArchive::kBatchWords}) {
+        SCOPED_TRACE(batchWords);
+        ExportTexts texts;
+        texts.split = true;
+        for (const auto& part : parts) texts.texts.push_back({PaddedText::copyOf(test::RootArrayOf(part)), {}, {}});
+        const auto split = ConversationArchive::fromTexts(std::move(texts), batchWords);
+        const auto one = ConversationArchive::fromText(PaddedText::copyOf(whole), batchWords);
+        ExpectSameRecords(split->records(), one->records());
+        for (const QString& term : {QString(), QStringLiteral("the"), QStringLiteral("東京"), QStringLiteral("zzz")})
+            ExpectSameRecords(split->search(term), one->search(term));
+        ASSERT_EQ(split->elementCount(), one->elementCount());
+        for (std::size_t i = 0; i <= split->elementCount(); i += 97)
+            EXPECT_EQ(test::Dump(split->element(i).value()), test::Dump(one->element(i).value())) << "element " << i;
+        EXPECT_EQ(test::Dump(split->element(split->elementCount() - 1).value()),
+                  test::Dump(one->element(one->elementCount() - 1).value()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BatchedArchive,

@@ -205,6 +205,14 @@ TEST(ExportLayoutInFolder, TheFolderAndItsManifestOpenTheWholeExport) {
         EXPECT_EQ(texts.texts[1].path, dir.filePath(QStringLiteral("conversations-000.json")));
         EXPECT_EQ(texts.texts[0].text.buffer().size(), 0u);  // mapped, no copy of its own
     }
+    // A heavy user's export has hundreds of files: each is still mapped.
+    for (int k = 2; k < 300; ++k)
+        WriteFile(dir.filePath(QStringLiteral("conversations-%1.json").arg(k, 3, 10, QLatin1Char('0'))), "[]");
+    QFile::remove(dir.filePath(QStringLiteral("export_manifest.json")));
+    const ExportTexts many = ReadExport(dir.path());
+    ASSERT_EQ(many.texts.size(), 300u);
+    for (const ExportText& text : many.texts) EXPECT_EQ(text.text.buffer().size(), 0u) << text.path.toStdString();
+
     // A numbered file opened by itself is one export file.
     const ExportTexts alone = ReadExport(dir.filePath(QStringLiteral("conversations-001.json")));
     ASSERT_EQ(alone.texts.size(), 1u);
