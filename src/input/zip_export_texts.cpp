@@ -2,6 +2,8 @@
 
 #include "base/failure.h"
 #include "base/page_warmer.h"
+#include "base/thread_policy.h"
+#include "base/two_cores.h"
 #include "input/export_layout.h"
 #include "input/zip_member_reader.h"
 
@@ -65,9 +67,40 @@ ExportTexts ReadZipTexts(ZipMemberReader& reader, const QString& zipPath) {
     ExportTexts texts;
     texts.split = files.split;
     texts.texts.reserve(files.names.size());
-    for (const std::string& name : files.names) {
-        reader.select(indexOf.at(name));
-        texts.texts.push_back({ReadSelectedMember(reader), zipPath, ZipMemberLabel(zipPath, Utf8(name))});
+    auto add = [&](PaddedText text, const std::string& name) {
+        texts.texts.push_back({std::move(text), zipPath, ZipMemberLabel(zipPath, Utf8(name))});
+    };
+    if (files.names.size() == 1) {
+        reader.select(indexOf.at(files.names.front()));
+        add(ReadSelectedMember(reader), files.names.front());
+        return texts;
+    }
+    // Numbered files, two at a time: their stored bytes are read out of
+    // the zip file one after the other, then inflated on two cores, each
+    // checking its own CRC.
+    for (std::size_t k = 0; k < files.names.size(); k += 2) {
+        const bool pair = k + 1 < files.names.size();
+        reader.select(indexOf.at(files.names[k]));
+        const TakenMember first = reader.take();
+        std::optional<TakenMember> second;
+        if (pair) {
+            reader.select(indexOf.at(files.names[k + 1]));
+            second = reader.take();
+        }
+        PaddedText firstText(static_cast<std::size_t>(first.size()));
+        PaddedText secondText(pair ? static_cast<std::size_t>(second->size()) : 0);
+        RunOnTwoCores(
+            pair && first.size() + second->size() >= thread_policy::kMemberCrcBytes,
+            [&] { first.inflateInto(firstText.data(), !pair); },
+            [&] {
+                if (pair) second->inflateInto(secondText.data(), false);
+            });
+        firstText.setSize(static_cast<std::size_t>(first.size()));
+        add(std::move(firstText), files.names[k]);
+        if (pair) {
+            secondText.setSize(static_cast<std::size_t>(second->size()));
+            add(std::move(secondText), files.names[k + 1]);
+        }
     }
     return texts;
 }

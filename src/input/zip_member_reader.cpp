@@ -31,12 +31,12 @@ constexpr std::uint16_t kMethodDeflate = 8;
 
 // The CRC-32 of a member's bytes, the two halves on two cores when there are
 // enough of them, joined as one.
-std::uint32_t MemberCrc(const char* bytes, std::size_t size) {
+std::uint32_t MemberCrc(const char* bytes, std::size_t size, bool onTwoCores) {
     const std::size_t half = size / 2;
     std::uint32_t first = 0;
     std::uint32_t second = 0;
     RunOnTwoCores(
-        size >= thread_policy::kMemberCrcBytes, [&] { first = libdeflate_crc32(0, bytes, half); },
+        onTwoCores && size >= thread_policy::kMemberCrcBytes, [&] { first = libdeflate_crc32(0, bytes, half); },
         [&] { second = libdeflate_crc32(0, bytes + half, size - half); });
     return static_cast<std::uint32_t>(crc32_combine(first, second, static_cast<z_off_t>(size - half)));
 }
@@ -235,23 +235,49 @@ void ZipMemberReader::readStored(char* out, std::uint64_t count) {
     }
 }
 
+TakenMember ZipMemberReader::take() {
+    TakenMember taken;
+    // Stored or not, the bytes as the zip file holds them; the padding byte
+    // keeps an empty member's buffer a real one.
+    taken.raw_ = PageBuffer(compressedSize_ + 1);
+    readStored(taken.raw_.data(), compressedSize_);
+    file_.reset();
+    taken.size_ = size_;
+    taken.compressedSize_ = compressedSize_;
+    taken.crc_ = crc_;
+    taken.deflated_ = deflated_;
+    taken.path_ = path_;
+    taken.memberName_ = memberName_;
+    return taken;
+}
+
 void ZipMemberReader::readInto(char* out) {
     if (!deflated_) {
+        // Straight into the text, without a copy of its own.
         readStored(out, size_);
+        file_.reset();
+        if (MemberCrc(out, size_, true) != crc_) damaged(QStringLiteral("の CRC が合いません"));
+        return;
+    }
+    // The compressed bytes live only while they are inflated.
+    take().inflateInto(out, true);
+}
+
+void TakenMember::damaged(const QString& what) const {
+    throw ZipError(path_, QStringLiteral("は壊れています: メンバー「%1」%2").arg(memberName_, what));
+}
+
+void TakenMember::inflateInto(char* out, bool crcOnTwoCores) const {
+    if (!deflated_) {
+        std::memcpy(out, raw_.data(), size_);
     } else {
         std::size_t consumed = 0;
         std::size_t produced = 0;
-        libdeflate_result result;
-        {
-            // The compressed bytes live only while they are inflated.
-            PageBuffer compressed(compressedSize_ + 1);
-            readStored(compressed.data(), compressedSize_);
-            std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
-                libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-            if (!inflater) throw std::bad_alloc();
-            result = libdeflate_deflate_decompress_ex(inflater.get(), compressed.data(), compressedSize_, out, size_,
-                                                      &consumed, &produced);
-        }
+        std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+            libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+        if (!inflater) throw std::bad_alloc();
+        const libdeflate_result result = libdeflate_deflate_decompress_ex(inflater.get(), raw_.data(), compressedSize_,
+                                                                          out, size_, &consumed, &produced);
         switch (result) {
             case LIBDEFLATE_SUCCESS:
                 break;
@@ -270,8 +296,7 @@ void ZipMemberReader::readInto(char* out) {
                         .arg(static_cast<qulonglong>(consumed))
                         .arg(static_cast<qulonglong>(compressedSize_)));
     }
-    file_.reset();
-    if (MemberCrc(out, size_) != crc_) damaged(QStringLiteral("の CRC が合いません"));
+    if (MemberCrc(out, size_, crcOnTwoCores) != crc_) damaged(QStringLiteral("の CRC が合いません"));
 }
 
 }  // namespace pd

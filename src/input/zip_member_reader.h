@@ -15,6 +15,30 @@ struct zip_file;
 
 namespace pd {
 
+// A member's stored bytes, read out of its zip file: inflating them needs
+// nothing of the zip file, so two members can be inflated on two cores.
+class TakenMember {
+public:
+    // The member's size after inflation, as its headers give it.
+    std::uint64_t size() const { return size_; }
+    // Writes exactly size() bytes to `out` and checks them against the
+    // member's CRC, that on two cores when `crcOnTwoCores` and the member
+    // is large enough. Throws ZipError.
+    void inflateInto(char* out, bool crcOnTwoCores) const;
+
+private:
+    friend class ZipMemberReader;
+    [[noreturn]] void damaged(const QString& what) const;
+
+    PageBuffer raw_;
+    std::uint64_t size_ = 0;
+    std::uint64_t compressedSize_ = 0;
+    std::uint32_t crc_ = 0;
+    bool deflated_ = false;
+    QString path_;
+    QString memberName_;
+};
+
 // True when `head`, the first bytes of a file, begin with a zip signature: a
 // member's local header, or the end record of a zip file with no members. No
 // JSON text can begin so.
@@ -52,6 +76,8 @@ public:
     // Writes exactly size() bytes of the selected member to `out` and
     // checks them against the member's CRC. Once per select().
     void readInto(char* out);
+    // The selected member's stored bytes, to inflate later. Once per select().
+    TakenMember take();
 
 private:
     struct ZipCloser {
