@@ -1,34 +1,129 @@
 #include "archive/conversation_archive.h"
 
 #include "archive/shared_search_batch.h"
+#include "base/background_task.h"
 #include "base/failure.h"
 #include "base/thread_policy.h"
-#include "base/two_cores.h"
 #include "input/export_file_reader.h"
 #include "text/simd_bytes.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <QScopeGuard>
+
 #include <exception>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace pd {
 
 namespace {
 
-// Root positions of the object elements of `doc`'s root array: the
-// conversations. Elements that are not objects are no conversations, but
-// they still take up their position.
-std::vector<std::uint32_t> ConversationPositions(const JsonDocument& doc) {
-    std::vector<std::uint32_t> positions;
-    for (std::size_t k = 0; k < doc.rootCount(); ++k)
-        if (doc.rootElement(k).isObject()) positions.push_back(static_cast<std::uint32_t>(k));
-    return positions;
+// The conversations among a run of root elements: the elements that are
+// objects, each with its root position. Elements that are not objects are
+// no conversations, but they still take up their position.
+struct Conversations {
+    std::vector<JsonValue> values;
+    std::vector<std::size_t> elements;
+};
+
+// The conversations among `count` root elements from `firstElement` on;
+// elementAt(k) gives element firstElement + k.
+template <class ElementAt>
+Conversations FindConversations(std::size_t count, std::size_t firstElement, ElementAt elementAt) {
+    Conversations found;
+    for (std::size_t k = 0; k < count; ++k) {
+        const JsonValue element = elementAt(k);
+        if (!element.isObject()) continue;
+        found.values.push_back(element);
+        found.elements.push_back(firstElement + k);
+    }
+    return found;
+}
+
+// Appends the records of `found` to `records`, in order.
+void AddRecords(const Conversations& found, std::vector<TConversationData>& records) {
+    // The records are made on this thread only: threads that allocate much
+    // would each want a heap of their own, which under a limit on address
+    // space may not be had (the search text takes its pages straight from
+    // the kernel).
+    const std::size_t n = found.values.size();
+    std::vector<ConversationFields> fields(n);
+    for (std::size_t k = 0; k < n; ++k) fields[k] = FindConversationFields(found.values[k]);
+    for (std::size_t k = 0; k < n; ++k) {
+        // The texts of the record sixteen places on are asked for now:
+        // taken one after another, each would wait for memory.
+        if (k + 16 < n) {
+            const ConversationFields& ahead = fields[k + 16];
+            simd::Prefetch(ahead.title.rawBegin());
+            simd::Prefetch(ahead.conversationId.rawBegin());
+            simd::Prefetch(ahead.currentNode.rawBegin());
+        }
+        records.push_back(RecordFromFields(fields[k], static_cast<int>(found.elements[k])));
+    }
 }
 
 }  // namespace
+
+// Makes an archive's records and search text from the batches of root
+// elements a BatchedRootReader hands it. Its state lasts from text to text,
+// so several texts read in a row add to one list and one search text, each
+// text's elements numbered on from where the one before ended.
+//
+// A batch's search text is written on a second core while this one makes
+// its records and the reader parses the next batch; once that is done, this
+// core helps write the rest of it (SharedSearchBatch). The batch is finished
+// before the batch after it is taken, so the search text keeps the list's
+// order and the reader may use the batch's memory again.
+class ConversationArchive::Loader final : public BatchedRootReader::Sink {
+public:
+    Loader(ConversationArchive& archive, SearchText searchText)
+        : archive_(archive), prepared_(searchText == SearchText::Prepared) {}
+
+    // The batches that follow are of a text whose first element is the
+    // archive's element `firstElement`.
+    void beginText(std::size_t firstElement) { firstElement_ = firstElement; }
+
+    void take(const BatchedRootReader::Batch& batch) override {
+        finishSearchText();
+        const Conversations found = FindConversations(batch.elementCount(), firstElement_ + batch.firstElement(),
+                                                      [&batch](std::size_t k) { return batch.element(k); });
+        if (prepared_) {
+            shared_.emplace(found.values);
+            writer_.start(batch.indexWords() >= thread_policy::kSearchTextIndexWords,
+                          [this] { shared_->writeFront(archive_.index_); });
+            if (!writer_.onAnotherThread()) {
+                writer_.wait();  // the whole batch, here and now
+                shared_.reset();
+            }
+        }
+        AddRecords(found, archive_.records_);
+    }
+
+    void finish() override { finishSearchText(); }
+
+private:
+    // Helps the search writer finish the batch it writes, waits for it and
+    // adds the help's part to the search text.
+    void finishSearchText() {
+        if (!shared_) return;
+        std::exception_ptr helpFailure;
+        try {
+            shared_->writeBack(side_);
+        } catch (...) {
+            helpFailure = std::current_exception();
+        }
+        const auto done = qScopeGuard([this] { shared_.reset(); });
+        writer_.wait();  // the writer's failure wins over the help's
+        if (helpFailure) std::rethrow_exception(helpFailure);
+        SharedSearchBatch::appendBack(side_, archive_.index_);
+    }
+
+    ConversationArchive& archive_;
+    const bool prepared_;
+    std::size_t firstElement_ = 0;
+    std::optional<SharedSearchBatch> shared_;  // the batch being written, while it is
+    SharedSearchBatch::SideText side_;
+    BackgroundTask writer_;  // last: it ends before what it writes from
+};
 
 std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& path, SearchText searchText) {
     return fromText(ReadExportFile(path), kBatchWords, searchText);
@@ -42,90 +137,39 @@ std::unique_ptr<ConversationArchive> ConversationArchive::load(const QString& pa
 std::unique_ptr<ConversationArchive> ConversationArchive::fromText(PaddedText text, std::size_t batchWords,
                                                                    SearchText searchText) {
     auto archive = std::make_unique<ConversationArchive>();
-    const bool prepared = searchText == SearchText::Prepared;
     // Exports take about half a byte of search text per byte.
-    if (prepared) archive->index_ = SearchIndex(text.size() / 2);
-
-    // A batch's search text is written on a second core while this one
-    // makes its records and then parses the next batch; once that is done,
-    // this core helps write the rest of it (SharedSearchBatch). The batch is
-    // finished before the batch after it is handed over, so the search text
-    // keeps the list's order and the batch's room is free again.
-    std::shared_ptr<SharedSearchBatch> shared;
-    SharedSearchBatch::SideText side;
-    std::optional<std::thread> searchWriter;
-    std::exception_ptr searchFailure;
-    auto finishSearchText = [&] {
-        if (!searchWriter) return;
-        std::exception_ptr helpFailure;
-        try {
-            shared->writeBack(side);
-        } catch (...) {
-            helpFailure = std::current_exception();
-        }
-        searchWriter->join();
-        searchWriter.reset();
-        shared.reset();
-        if (searchFailure) std::rethrow_exception(std::exchange(searchFailure, nullptr));
-        if (helpFailure) std::rethrow_exception(helpFailure);
-        SharedSearchBatch::appendBack(side, archive->index_);
-    };
-    const JsonDocument::RootBatchSink sink = [&](std::shared_ptr<const JsonDocument> batch, std::size_t firstElement) {
-        finishSearchText();
-        if (!batch) return;
-        const std::vector<std::uint32_t> positions = ConversationPositions(*batch);
-        if (prepared) {
-            auto work = std::make_shared<SharedSearchBatch>(batch, positions);
-            if (batch->next(0) >= thread_policy::kSearchTextIndexWords) {
-                searchWriter = TryStartThread([&archive, &searchFailure, work] {
-                    try {
-                        work->writeFront(archive->index_);
-                    } catch (...) {
-                        searchFailure = std::current_exception();
-                    }
-                });
-            }
-            if (searchWriter) {
-                shared = std::move(work);
-            } else {
-                work->writeFront(archive->index_);  // the whole batch, here and now
-            }
-        }
-        archive->addRecords(*batch, firstElement, positions);
-    };
-    archive->doc_ = JsonDocument::fromTextInBatches(std::move(text), batchWords, sink);
-    if (!archive->doc_->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
+    if (searchText == SearchText::Prepared) archive->index_ = SearchIndex(text.size() / 2);
+    Loader loader(*archive, searchText);
+    loader.beginText(0);
+    archive->reader_ = BatchedRootReader::read(std::move(text), batchWords, loader);
+    if (!archive->reader_->rootIsArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
     return archive;
 }
 
-void ConversationArchive::addRecords(const JsonDocument& batch, std::size_t firstElement,
-                                     std::span<const std::uint32_t> positions) {
-    // The records are made on this thread only: threads that allocate much
-    // would each want a heap of their own, which under a limit on address
-    // space may not be had (the search text takes its pages straight from
-    // the kernel).
-    std::vector<ConversationFields> fields(positions.size());
-    for (std::size_t k = 0; k < positions.size(); ++k)
-        fields[k] = FindConversationFields(batch.rootElement(positions[k]));
-    for (std::size_t k = 0; k < positions.size(); ++k) {
-        // The texts of the record sixteen places on are asked for now:
-        // taken one after another, each would wait for memory.
-        if (k + 16 < positions.size()) {
-            const ConversationFields& ahead = fields[k + 16];
-            simd::Prefetch(ahead.title.rawBegin());
-            simd::Prefetch(ahead.conversationId.rawBegin());
-            simd::Prefetch(ahead.currentNode.rawBegin());
-        }
-        records_.push_back(RecordFromFields(fields[k], static_cast<int>(firstElement + positions[k])));
-    }
+std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::unique_ptr<JsonDocument> doc) {
+    if (!doc || !doc->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
+
+    auto archive = std::make_unique<ConversationArchive>();
+    const Conversations found =
+        FindConversations(doc->rootCount(), 0, [&doc](std::size_t k) { return doc->rootElement(k); });
+    AddRecords(found, archive->records_);
+    archive->index_.append(found.values);
+    archive->whole_ = std::move(doc);
+    return archive;
 }
 
+std::size_t ConversationArchive::elementCount() const {
+    return reader_ ? reader_->elementCount() : whole_->rootCount();
+}
+
+bool ConversationArchive::fileChanged() const { return reader_ ? reader_->textChanged() : whole_->textChanged(); }
+
 ArchiveElement ConversationArchive::element(std::size_t index) const {
-    // A document parsed whole has every element at hand; one read in
-    // batches has none, and reads the one asked for again.
-    if (const JsonValue whole = doc_->rootElement(index)) return ArchiveElement(nullptr, whole);
+    // A document parsed whole has every element at hand; a text read in
+    // batches reads the one asked for again.
+    if (whole_) return ArchiveElement(nullptr, whole_->rootElement(index));
     try {
-        std::unique_ptr<JsonDocument> own = doc_->parseRootElement(index);
+        std::unique_ptr<JsonDocument> own = reader_->parseElement(index);
         if (!own) return {};
         const JsonValue value = own->root();
         return ArchiveElement(std::move(own), value);
@@ -135,18 +179,6 @@ ArchiveElement ConversationArchive::element(std::size_t index) const {
     } catch (const EncodingError&) {
         return {};
     }
-}
-
-std::unique_ptr<ConversationArchive> ConversationArchive::fromDocument(std::unique_ptr<JsonDocument> doc) {
-    if (!doc || !doc->root().isArray()) throw Failure(QStringLiteral("ルートが配列ではありません"));
-
-    auto archive = std::make_unique<ConversationArchive>();
-    const std::vector<std::uint32_t> positions = ConversationPositions(*doc);
-    // The whole document is one batch.
-    archive->addRecords(*doc, 0, positions);
-    archive->index_ = SearchIndex::build(*doc, positions);
-    archive->doc_ = std::move(doc);
-    return archive;
 }
 
 std::vector<TConversationData> ConversationArchive::search(QStringView term) const {

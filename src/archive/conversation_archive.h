@@ -1,14 +1,15 @@
 #pragma once
 
 #include "base/padded_text.h"
+#include "json/batched_root_reader.h"
 #include "json/json_document.h"
+#include "json/json_value.h"
 #include "records/conversation_data.h"
 #include "search/search_index.h"
 
 #include <QString>
 
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace pd {
@@ -49,12 +50,12 @@ public:
 
     const std::vector<TConversationData>& records() const { return records_; }
     // Elements of the root array, conversations or not.
-    std::size_t elementCount() const { return doc_->rootCount(); }
+    std::size_t elementCount() const;
     // Element `index` of the root array.
     ArchiveElement element(std::size_t index) const;
     // Whether the file was written or cut short since it was loaded: what
     // is shown from then on may not be what it holds.
-    bool fileChanged() const { return doc_->textChanged(); }
+    bool fileChanged() const;
 
     // New records of the conversations that match `term`, in root order;
     // none when the search text was left out.
@@ -64,11 +65,13 @@ public:
     std::size_t searchMemoryBytes() const { return index_.memoryBytes(); }
 
 private:
-    // Adds the records of the conversations at `positions` of a batch of
-    // root elements whose first is element `firstElement`.
-    void addRecords(const JsonDocument& batch, std::size_t firstElement, std::span<const std::uint32_t> positions);
+    class Loader;
 
-    std::unique_ptr<JsonDocument> doc_;
+    // Where the elements are read from: a text read in batches, whose
+    // elements are parsed again when asked for, or (fromDocument) a
+    // document parsed whole.
+    std::unique_ptr<BatchedRootReader> reader_;
+    std::unique_ptr<JsonDocument> whole_;
     std::vector<TConversationData> records_;
     SearchIndex index_;
 };
