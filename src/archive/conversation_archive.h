@@ -2,14 +2,15 @@
 
 #include "base/padded_text.h"
 #include "input/export_file_reader.h"
+#include "json/batched_root_reader.h"
 #include "json/json_document.h"
+#include "json/json_value.h"
 #include "records/conversation_data.h"
 #include "search/search_index.h"
 
 #include <QString>
 
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace pd {
@@ -73,18 +74,19 @@ public:
     std::size_t searchMemoryBytes() const { return index_.memoryBytes(); }
 
 private:
-    // Adds the records of the conversations at `positions` of a batch of
-    // root elements whose first is element `firstElement`.
-    void addRecords(const JsonDocument& batch, std::size_t firstElement, std::span<const std::uint32_t> positions);
     class Loader;
 
-    // One text of the export and where its elements start in the list.
+    // One text read in batches, whose elements are parsed again when asked
+    // for, and where its elements start in the list.
     struct Part {
-        std::unique_ptr<JsonDocument> doc;
+        std::unique_ptr<BatchedRootReader> reader;
         std::size_t firstElement = 0;
         QString path;
     };
+    // Where the elements are read from: the texts read in batches, or
+    // (fromDocument) a document parsed whole.
     std::vector<Part> parts_;
+    std::unique_ptr<JsonDocument> whole_;
     std::vector<TConversationData> records_;
     SearchIndex index_;
 };

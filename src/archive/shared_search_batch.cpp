@@ -10,8 +10,8 @@
 
 namespace pd {
 
-SharedSearchBatch::SharedSearchBatch(std::shared_ptr<const JsonDocument> batch, std::vector<std::uint32_t> positions)
-    : batch_(std::move(batch)), positions_(std::move(positions)), back_(positions_.size()) {}
+SharedSearchBatch::SharedSearchBatch(std::vector<JsonValue> conversations)
+    : conversations_(std::move(conversations)), back_(conversations_.size()) {}
 
 bool SharedSearchBatch::takeFront(std::size_t& k) {
     const std::lock_guard lock(mutex_);
@@ -29,7 +29,7 @@ bool SharedSearchBatch::takeBack(std::size_t& k) {
 
 void SharedSearchBatch::writeFront(SearchIndex& index) {
     std::size_t k = 0;
-    while (takeFront(k)) index.append(*batch_, std::span<const std::uint32_t>(&positions_[k], 1));
+    while (takeFront(k)) index.append(std::span<const JsonValue>(&conversations_[k], 1));
 }
 
 void SharedSearchBatch::writeBack(SideText& side) {
@@ -40,7 +40,7 @@ void SharedSearchBatch::writeBack(SideText& side) {
     std::size_t k = 0;
     while (takeBack(k)) {
         const std::size_t begin = side.bytes.size();
-        AppendFoldedSearchText(batch_->rootElement(positions_[k]), side.bytes);
+        AppendFoldedSearchText(conversations_[k], side.bytes);
         side.ends.push_back(side.bytes.size());
         // The filter is written here too, on this core, not when the side
         // joins the index after the writer, when the other core is idle.

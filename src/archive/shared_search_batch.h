@@ -1,12 +1,11 @@
 #pragma once
 
 #include "base/growable_bytes.h"
-#include "json/json_document.h"
+#include "json/json_value.h"
 #include "search/search_index.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -32,8 +31,8 @@ public:
         std::vector<std::size_t> filterEnds;  // in words, as ends
     };
 
-    // Conversations at root positions `positions` of `batch`, in list order.
-    SharedSearchBatch(std::shared_ptr<const JsonDocument> batch, std::vector<std::uint32_t> positions);
+    // `conversations` in list order, which stay valid until both parts are done.
+    explicit SharedSearchBatch(std::vector<JsonValue> conversations);
 
     // The writer's part: appends to `index`, in order, the conversations it
     // takes from the front, until none is left.
@@ -51,8 +50,7 @@ private:
     bool takeFront(std::size_t& k);
     bool takeBack(std::size_t& k);
 
-    std::shared_ptr<const JsonDocument> batch_;
-    std::vector<std::uint32_t> positions_;
+    std::vector<JsonValue> conversations_;
     std::mutex mutex_;
     std::size_t front_ = 0;  // conversations [front_, back_) are still to be taken
     std::size_t back_;

@@ -1,7 +1,6 @@
 #include "base/page_warmer.h"
 
 #include "base/thread_policy.h"
-#include "base/two_cores.h"
 
 #include <sys/mman.h>
 
@@ -26,22 +25,22 @@ bool FaultIn([[maybe_unused]] char* from, [[maybe_unused]] std::size_t bytes) {
 
 PageWarmer::PageWarmer(char* base, std::size_t size, std::size_t lead) : base_(base), size_(size), lead_(lead) {
     // Only a hint: without a thread the writer faults its pages in itself.
-    if (size < thread_policy::kPageWarmerBytes) return;
-    if (std::optional<std::thread> started = TryStartThread([this] { run(); })) thread_ = std::move(*started);
+    task_.start(size >= thread_policy::kPageWarmerBytes, [this] { run(); });
 }
 
 PageWarmer::~PageWarmer() {
-    if (!thread_.joinable()) return;
+    // Without a thread of its own, the warmer's work is dropped unrun.
+    if (!task_.onAnotherThread()) return;
     {
         const std::lock_guard lock(mutex_);
         stop_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    task_.wait();
 }
 
 void PageWarmer::writerAt(std::size_t offset) {
-    if (!thread_.joinable()) return;
+    if (!task_.onAnotherThread()) return;
     {
         const std::lock_guard lock(mutex_);
         writer_ = offset;
@@ -50,14 +49,14 @@ void PageWarmer::writerAt(std::size_t offset) {
 }
 
 void PageWarmer::hold() {
-    if (!thread_.joinable()) return;
+    if (!task_.onAnotherThread()) return;
     std::unique_lock lock(mutex_);
     held_ = true;
     changed_.wait(lock, [this] { return !busy_; });
 }
 
 void PageWarmer::moved(char* base, std::size_t size) {
-    if (!thread_.joinable()) return;
+    if (!task_.onAnotherThread()) return;
     {
         const std::lock_guard lock(mutex_);
         base_ = base;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "base/background_task.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
-#include <thread>
 
 namespace pd {
 
@@ -52,7 +53,7 @@ private:
     bool held_ = false;
     bool busy_ = false;  // a step is under way, outside the lock
     bool stop_ = false;
-    std::thread thread_;
+    BackgroundTask task_;  // runs run(), when a thread can be had
 };
 
 }  // namespace pd

@@ -1,4 +1,4 @@
-#include "json/json_document.h"
+#include "json/json_value.h"
 
 #include "json/json_string.h"
 #include "text/utf8_text.h"
@@ -10,11 +10,11 @@
 namespace pd {
 
 std::string_view JsonValue::raw() const {
-    if (!doc_) return {};
-    const std::uint64_t w = doc_->word(pos_);
-    const auto k = static_cast<JsonKind>(w & JsonDocument::kKindMask);
-    const std::size_t off = static_cast<std::size_t>(w >> JsonDocument::kPayloadShift);
-    const char* s = doc_->bytes() + off;
+    if (!index_) return {};
+    const std::uint64_t w = index_->word(pos_);
+    const auto k = static_cast<JsonKind>(w & JsonIndex::kKindMask);
+    const std::size_t off = static_cast<std::size_t>(w >> JsonIndex::kPayloadShift);
+    const char* s = index_->bytes() + off;
     // A file that changed under a mapped text may no longer hold what the
     // index says is here: a quote gone, zeros in its place. Every scan stops
     // where the next scalar begins, which lies past this value's end, so a
@@ -42,7 +42,7 @@ std::string_view JsonValue::raw() const {
         }
         case JsonKind::String: {
             const std::size_t left = bytesLeft();
-            if (w & JsonDocument::kPlainFlag) {
+            if (w & JsonIndex::kPlainFlag) {
                 const void* q = std::memchr(s, '"', left);
                 return {s, q ? static_cast<std::size_t>(static_cast<const char*>(q) - s) : left};
             }
@@ -58,26 +58,26 @@ std::string_view JsonValue::raw() const {
 }
 
 const char* JsonValue::scanEnd() const {
-    if (!doc_) return nullptr;
+    if (!index_) return nullptr;
     // The next scalar in the index lies past this value's last byte.
-    for (std::uint32_t next = pos_ + 1; next < doc_->tapeCount_; ++next) {
-        const std::uint64_t w = doc_->word(next);
-        const auto k = static_cast<JsonKind>(w & JsonDocument::kKindMask);
+    for (std::uint32_t next = pos_ + 1; next < index_->wordCount(); ++next) {
+        const std::uint64_t w = index_->word(next);
+        const auto k = static_cast<JsonKind>(w & JsonIndex::kKindMask);
         if (k == JsonKind::Array || k == JsonKind::Object) continue;  // its first scalar follows it
-        return doc_->bytes() + std::min(static_cast<std::size_t>(w >> JsonDocument::kPayloadShift), doc_->byteCount());
+        return index_->bytes() + std::min(static_cast<std::size_t>(w >> JsonIndex::kPayloadShift), index_->byteCount());
     }
-    return doc_->bytes() + doc_->byteCount();
+    return index_->bytes() + index_->byteCount();
 }
 
 const char* JsonValue::rawBegin() const {
     if (!isString()) return nullptr;
-    return doc_->bytes() + (doc_->word(pos_) >> JsonDocument::kPayloadShift);
+    return index_->bytes() + (index_->word(pos_) >> JsonIndex::kPayloadShift);
 }
 
-bool JsonValue::isPlainString() const { return isString() && (doc_->word(pos_) & JsonDocument::kPlainFlag) != 0; }
+bool JsonValue::isPlainString() const { return isString() && (index_->word(pos_) & JsonIndex::kPlainFlag) != 0; }
 
 QString JsonValue::text() const {
-    if (!doc_) return {};
+    if (!index_) return {};
     switch (kind()) {
         case JsonKind::String: {
             const std::string_view r = raw();
@@ -118,16 +118,16 @@ namespace {
 // quote is looked at first: most keys differ in length, and one byte tells.
 // A name that holds a quote could run on past a shorter key's closing quote,
 // but no plain key holds one.
-bool PlainKeyEquals(const JsonDocument& doc, std::size_t off, std::string_view utf8Name) {
-    const char* s = doc.bytes() + off;
-    return off + utf8Name.size() < doc.byteCount() && s[utf8Name.size()] == '"' &&
+bool PlainKeyEquals(const JsonIndex& index, std::size_t off, std::string_view utf8Name) {
+    const char* s = index.bytes() + off;
+    return off + utf8Name.size() < index.byteCount() && s[utf8Name.size()] == '"' &&
            std::memcmp(s, utf8Name.data(), utf8Name.size()) == 0 && utf8Name.find('"') == std::string_view::npos;
 }
 
 }  // namespace
 
 bool JsonValue::hasEmptyText() const {
-    if (!doc_) return true;
+    if (!index_) return true;
     switch (kind()) {
         case JsonKind::String:
             return raw().empty();  // every byte and escape gives at least one code unit
@@ -145,15 +145,15 @@ bool JsonValue::hasEmptyText() const {
 
 JsonValue JsonValue::member(std::string_view utf8Name) const {
     if (!isObject()) return {};
-    const std::uint32_t end = doc_->next(pos_);
+    const std::uint32_t end = index_->next(pos_);
     std::optional<QString> wide;  // the name in UTF-16, made only if a key has escapes
-    for (std::uint32_t k = pos_ + 1; k < end; k = doc_->next(k + 1)) {
-        const std::uint64_t w = doc_->word(k);
-        if (w & JsonDocument::kPlainFlag) {
-            if (PlainKeyEquals(*doc_, w >> JsonDocument::kPayloadShift, utf8Name)) return JsonValue(doc_, k + 1);
+    for (std::uint32_t k = pos_ + 1; k < end; k = index_->next(k + 1)) {
+        const std::uint64_t w = index_->word(k);
+        if (w & JsonIndex::kPlainFlag) {
+            if (PlainKeyEquals(*index_, w >> JsonIndex::kPayloadShift, utf8Name)) return JsonValue(index_, k + 1);
         } else {
             if (!wide) wide = Utf8Text(utf8Name);
-            if (JsonValue(doc_, k).text() == *wide) return JsonValue(doc_, k + 1);
+            if (JsonValue(index_, k).text() == *wide) return JsonValue(index_, k + 1);
         }
     }
     return {};
@@ -163,17 +163,17 @@ void JsonValue::findMembers(std::span<const std::string_view> utf8Names, std::sp
     const std::size_t n = std::min(utf8Names.size(), found.size());
     std::fill_n(found.begin(), n, JsonValue());
     if (!isObject()) return;
-    const std::uint32_t end = doc_->next(pos_);
+    const std::uint32_t end = index_->next(pos_);
     std::size_t left = n;
-    for (std::uint32_t k = pos_ + 1; k < end && left > 0; k = doc_->next(k + 1)) {
-        const std::uint64_t w = doc_->word(k);
-        const bool plain = (w & JsonDocument::kPlainFlag) != 0;
-        const QString key = plain ? QString() : JsonValue(doc_, k).text();
+    for (std::uint32_t k = pos_ + 1; k < end && left > 0; k = index_->next(k + 1)) {
+        const std::uint64_t w = index_->word(k);
+        const bool plain = (w & JsonIndex::kPlainFlag) != 0;
+        const QString key = plain ? QString() : JsonValue(index_, k).text();
         for (std::size_t i = 0; i < n; ++i) {
             if (!found[i].isNone()) continue;
-            if (plain ? PlainKeyEquals(*doc_, w >> JsonDocument::kPayloadShift, utf8Names[i])
+            if (plain ? PlainKeyEquals(*index_, w >> JsonIndex::kPayloadShift, utf8Names[i])
                       : key == Utf8Text(utf8Names[i])) {
-                found[i] = JsonValue(doc_, k + 1);
+                found[i] = JsonValue(index_, k + 1);
                 --left;
                 break;  // the names are distinct, so no other one is this key
             }
@@ -190,21 +190,21 @@ JsonValue JsonValue::member(QStringView name) const {
         return member(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     }
     // A lone surrogate has no UTF-8 form: compare the decoded names.
-    const std::uint32_t end = doc_->next(pos_);
-    for (std::uint32_t k = pos_ + 1; k < end; k = doc_->next(k + 1)) {
-        if (JsonValue(doc_, k).text() == name) return JsonValue(doc_, k + 1);
+    const std::uint32_t end = index_->next(pos_);
+    for (std::uint32_t k = pos_ + 1; k < end; k = index_->next(k + 1)) {
+        if (JsonValue(index_, k).text() == name) return JsonValue(index_, k + 1);
     }
     return {};
 }
 
 JsonValue::Elements JsonValue::elements() const {
     if (!isArray()) return {};
-    return {ElementIterator(doc_, pos_ + 1), ElementIterator(doc_, doc_->next(pos_))};
+    return {ElementIterator(index_, pos_ + 1), ElementIterator(index_, index_->next(pos_))};
 }
 
 JsonValue::Members JsonValue::members() const {
     if (!isObject()) return {};
-    return {MemberIterator(doc_, pos_ + 1), MemberIterator(doc_, doc_->next(pos_))};
+    return {MemberIterator(index_, pos_ + 1), MemberIterator(index_, index_->next(pos_))};
 }
 
 }  // namespace pd

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json/json_document.h"
+#include "json/json_value.h"
 
 #include <QString>
 

@@ -24,10 +24,9 @@ namespace {
 // one 4-byte sequence).
 class FoldedTextWriter {
 public:
-    FoldedTextWriter(const JsonDocument& doc, GrowableBytes& out)
-        : out_(out),
-          upper_(SimpleUpperCaseTable()),
-          bytesEnd_(reinterpret_cast<const Byte*>(doc.bytes() + doc.byteCount())) {}
+    // `textEnd` is where the JSON text of the values written ends.
+    FoldedTextWriter(const char* textEnd, GrowableBytes& out)
+        : out_(out), upper_(SimpleUpperCaseTable()), bytesEnd_(reinterpret_cast<const Byte*>(textEnd)) {}
 
     void writeConversation(JsonValue conversation);
 
@@ -87,7 +86,7 @@ private:
 
     GrowableBytes& out_;
     const char16_t* const upper_;
-    const Byte* const bytesEnd_;  // the end of the document's text
+    const Byte* const bytesEnd_;  // the end of the JSON text
     char* o_ = nullptr;
     char* roomEnd_ = nullptr;
     bool normalize_ = false;  // inside message text
@@ -324,7 +323,7 @@ void FoldedTextWriter::writeConversation(JsonValue conversation) {
 
 void AppendFoldedSearchText(JsonValue conversation, GrowableBytes& out) {
     if (!conversation.isObject()) return;
-    FoldedTextWriter writer(*conversation.document(), out);
+    FoldedTextWriter writer(conversation.textEnd(), out);
     writer.writeConversation(conversation);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/growable_bytes.h"
-#include "json/json_document.h"
+#include "json/json_value.h"
 
 namespace pd {
 

@@ -18,12 +18,6 @@ namespace pd {
 
 namespace {
 
-// Index words under a conversation: a fair measure of its share of the work.
-std::size_t WordsOf(const JsonDocument& doc, std::uint32_t rootPosition) {
-    const JsonValue value = doc.rootElement(rootPosition);
-    return value ? doc.next(value.position()) - value.position() : 1;
-}
-
 bool HasLoneSurrogate(std::u16string_view units) {
     for (std::size_t i = 0; i < units.size(); ++i) {
         if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
@@ -38,59 +32,11 @@ bool HasLoneSurrogate(std::u16string_view units) {
 }  // namespace
 
 SearchIndex SearchIndex::build(const JsonDocument& doc, std::span<const std::uint32_t> conversations) {
+    std::vector<JsonValue> values(conversations.size());
+    std::transform(conversations.begin(), conversations.end(), values.begin(),
+                   [&](std::uint32_t position) { return doc.rootElement(position); });
     SearchIndex index;
-    const std::size_t n = conversations.size();
-    index.count_ = n;
-
-    // Two segments when there is enough work, split where half of the
-    // document's words lie behind.
-    std::vector<std::size_t> words(n);
-    std::transform(conversations.begin(), conversations.end(), words.begin(),
-                   [&](std::uint32_t position) { return WordsOf(doc, position); });
-    const std::size_t totalWords = std::accumulate(words.begin(), words.end(), std::size_t{0});
-    std::size_t split = n;
-    std::size_t firstWords = totalWords;
-    if (n >= 2 && totalWords >= thread_policy::kSearchTextIndexWords) {
-        firstWords = 0;
-        split = 0;
-        while (split < n - 1 && firstWords + words[split] <= totalWords / 2) firstWords += words[split++];
-        if (split == 0) firstWords += words[split++];
-    }
-
-    // A segment's text takes about half a byte per byte of its conversations
-    // in exports, and at most two. It starts at half a byte per byte of its
-    // share (by index words) and grows when it must: reserving the most it
-    // could ever need took four bytes of address space per byte of the file,
-    // more than a limit on address space leaves.
-    auto reserveFor = [&](std::size_t segmentWords) {
-        const double share =
-            totalWords == 0 ? 1.0 : static_cast<double>(segmentWords) / static_cast<double>(totalWords);
-        return static_cast<std::size_t>(share * static_cast<double>(doc.byteCount()) / 2) + 4096;
-    };
-    const std::size_t reserveFirst = reserveFor(firstWords);
-    const std::size_t reserveSecond = reserveFor(totalWords - firstWords);
-    auto write = [&](Segment& segment, std::size_t first, std::size_t last, std::size_t reserve) {
-        segment.first = first;
-        segment.text = GrowableBytes(reserve);
-        segment.filter = GrowableBytes(reserve / 16);
-        segment.offsets.resize(last - first + 1);
-        for (std::size_t i = first; i < last; ++i) {
-            const std::size_t start = segment.text.size();
-            segment.offsets[i - first] = start;
-            AppendFoldedSearchText(doc.rootElement(conversations[i]), segment.text);
-            appendFilter(segment, start);
-        }
-        segment.offsets[last - first] = segment.text.size();
-    };
-    if (split == n) {
-        index.segments_.resize(1);
-        write(index.segments_[0], 0, n, reserveFirst);
-    } else {
-        index.segments_.resize(2);
-        RunOnTwoCores(
-            true, [&] { write(index.segments_[0], 0, split, reserveFirst); },
-            [&] { write(index.segments_[1], split, n, reserveSecond); });
-    }
+    index.append(values);
     return index;
 }
 
@@ -106,11 +52,11 @@ SearchIndex::Segment& SearchIndex::lastSegment() {
     return segments_.back();
 }
 
-void SearchIndex::append(const JsonDocument& doc, std::span<const std::uint32_t> conversations) {
+void SearchIndex::append(std::span<const JsonValue> conversations) {
     Segment& segment = lastSegment();
-    for (const std::uint32_t position : conversations) {
+    for (const JsonValue conversation : conversations) {
         const std::size_t start = segment.text.size();
-        AppendFoldedSearchText(doc.rootElement(position), segment.text);
+        AppendFoldedSearchText(conversation, segment.text);
         appendFilter(segment, start);
         segment.offsets.push_back(segment.text.size());
     }

@@ -20,7 +20,8 @@ namespace pd {
 class SearchIndex {
 public:
     SearchIndex() = default;
-    // `conversations` are the root positions of the listed conversation objects, in list order.
+    // The index of the conversation objects at root positions
+    // `conversations` of `doc`, in list order: what appending them gives.
     static SearchIndex build(const JsonDocument& doc, std::span<const std::uint32_t> conversations);
 
     // An index that conversations are added to in list order, a run at a
@@ -28,9 +29,9 @@ public:
     // `expectedTextBytes` of search text are reserved (address space only:
     // pages are taken as they are written); more is taken when needed.
     explicit SearchIndex(std::size_t expectedTextBytes);
-    // Adds the search text of the conversations at root positions
-    // `conversations` of `doc` after those already added.
-    void append(const JsonDocument& doc, std::span<const std::uint32_t> conversations);
+    // Adds the search text of `conversations` (objects, in list order)
+    // after those already added.
+    void append(std::span<const JsonValue> conversations);
     // Adds one conversation whose search text was folded elsewhere (by
     // AppendFoldedSearchText), with its filter (the words AppendGramFilter
     // gives for it), after those already added.
@@ -44,9 +45,8 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    // The folded search text of a run of consecutive conversations: each
-    // build thread writes one, and it is scanned where it lies rather than
-    // copied into one block.
+    // The folded search text of a run of consecutive conversations, scanned
+    // where it lies.
     struct Segment {
         GrowableBytes text;                   // upper-cased (SimpleUpperCase), WTF-8
         std::vector<std::size_t> offsets{0};  // conversation i is [offsets[i], offsets[i + 1])

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pd {
@@ -76,7 +77,9 @@ TEST_P(SharedSearchBatchSplit, FindsWhatAnIndexWrittenInOrderFinds) {
         SearchIndex index(1024);
         SharedSearchBatch::SideText side;
         for (const auto& part : {std::span(positions).first(half), std::span(positions).subspan(half)}) {
-            SharedSearchBatch batch(doc, std::vector<std::uint32_t>(part.begin(), part.end()));
+            std::vector<JsonValue> conversations;
+            for (const std::uint32_t position : part) conversations.push_back(doc->rootElement(position));
+            SharedSearchBatch batch(std::move(conversations));
             GetParam().run(batch, index, side);
             SharedSearchBatch::appendBack(side, index);
         }

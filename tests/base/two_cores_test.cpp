@@ -1,7 +1,9 @@
 // Work on two cores: both functions run, whether on a second thread, on this
 // one because a thread is not worth it, or because none can be started; and
-// the same failure comes out every way.
+// the same failure comes out every way. The same holds for a background
+// task, whose work without a thread runs at wait().
 #include "base/two_cores.h"
+#include "base/background_task.h"
 
 #include "table_rows.h"
 
@@ -109,6 +111,51 @@ TEST_P(TwoCores, EitherFailureAloneComesOut) {
     EXPECT_EQ(FailureOf(
                   worth, [] {}, [] {}),
               "");
+}
+
+TEST_P(TwoCores, ABackgroundTaskRunsItsWorkOnceOnItsThreadOrAtWait) {
+    const std::thread::id here = std::this_thread::get_id();
+    std::atomic<int> runs = 0;
+    std::thread::id ranOn;
+    BackgroundTask task;
+    task.start(GetParam().worthAThread, [&] {
+        ++runs;
+        ranOn = std::this_thread::get_id();
+    });
+    EXPECT_EQ(task.onAnotherThread(), onASecondThread());
+    if (!onASecondThread()) {
+        EXPECT_EQ(runs, 0);  // it waits for wait()
+    }
+    task.wait();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ranOn != here, onASecondThread());
+    EXPECT_FALSE(task.onAnotherThread());
+    task.wait();  // nothing is pending any more
+    EXPECT_EQ(runs, 1);
+
+    // The task takes work again once it has waited.
+    task.start(GetParam().worthAThread, [&] { ++runs; });
+    task.wait();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_P(TwoCores, ABackgroundTasksWaitThrowsWhatItsWorkThrew) {
+    BackgroundTask task;
+    task.start(GetParam().worthAThread, [] { throw std::runtime_error("work"); });
+    EXPECT_THROW(task.wait(), std::runtime_error);
+    EXPECT_NO_THROW(task.wait());
+}
+
+TEST_P(TwoCores, ABackgroundTaskEndingUnwaitedJoinsItsThreadOrDropsItsWork) {
+    std::atomic<int> runs = 0;
+    {
+        BackgroundTask task;
+        task.start(GetParam().worthAThread, [&] {
+            ++runs;
+            throw std::runtime_error("dropped");
+        });
+    }
+    EXPECT_EQ(runs, onASecondThread() ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TwoCores, testing::ValuesIn(kWays), test::CaseName());

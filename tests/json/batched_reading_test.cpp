@@ -2,6 +2,7 @@
 // the whole index would read it, and reads any element again on demand; a
 // text it cannot read fails as the whole reading fails.
 #include "base/failure.h"
+#include "json/batched_root_reader.h"
 #include "json/json_document.h"
 
 #include "json_helpers.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,35 +18,51 @@ namespace pd {
 namespace {
 
 struct Batched {
-    std::unique_ptr<JsonDocument> doc;
+    std::unique_ptr<BatchedRootReader> reader;
     std::vector<QString> handedOver;  // element dumps, by root position
-    std::vector<std::size_t> firsts;  // firstElement of each batch
-    int finished = 0;                 // calls without a batch
+    std::vector<std::size_t> firsts;  // firstElement() of each batch
+    int finished = 0;                 // calls of finish()
+};
+
+// Records what it is handed, and checks that the batch before stays readable
+// until the next one is taken.
+class RecordingSink final : public BatchedRootReader::Sink {
+public:
+    explicit RecordingSink(Batched& result) : result_(result) {}
+
+    void take(const BatchedRootReader::Batch& batch) override {
+        EXPECT_EQ(result_.finished, 0);
+        checkPrevious();
+        EXPECT_EQ(batch.firstElement(), result_.handedOver.size());
+        EXPECT_GT(batch.indexWords(), 0u);
+        result_.firsts.push_back(batch.firstElement());
+        for (std::size_t k = 0; k < batch.elementCount(); ++k)
+            result_.handedOver.push_back(test::Dump(batch.element(k)));
+        previous_ = &batch;
+        previousFirst_ = result_.handedOver[batch.firstElement()];
+    }
+    void finish() override {
+        checkPrevious();
+        ++result_.finished;
+    }
+
+private:
+    void checkPrevious() const {
+        if (previous_) {
+            EXPECT_EQ(test::Dump(previous_->element(0)), previousFirst_);
+        }
+    }
+
+    Batched& result_;
+    const BatchedRootReader::Batch* previous_ = nullptr;
+    QString previousFirst_;
 };
 
 Batched ReadInBatches(std::string_view json, std::size_t batchWords) {
     Batched result;
-    // The batch before stays readable until the next call returns.
-    std::shared_ptr<const JsonDocument> previous;
-    QString previousFirst;
-    const JsonDocument::RootBatchSink sink = [&](std::shared_ptr<const JsonDocument> batch, std::size_t first) {
-        EXPECT_EQ(first, result.handedOver.size());
-        if (previous) {
-            EXPECT_EQ(test::Dump(previous->rootElement(0)), previousFirst);
-        }
-        if (!batch) {
-            ++result.finished;
-            return;
-        }
-        EXPECT_EQ(result.finished, 0);
-        result.firsts.push_back(first);
-        for (std::size_t k = 0; k < batch->rootCount(); ++k)
-            result.handedOver.push_back(test::Dump(batch->rootElement(k)));
-        previous = batch;
-        previousFirst = result.handedOver[first];
-    };
+    RecordingSink sink(result);
     try {
-        result.doc = JsonDocument::fromTextInBatches(PaddedText::copyOf(json), batchWords, sink);
+        result.reader = BatchedRootReader::read(PaddedText::copyOf(json), batchWords, sink);
     } catch (...) {
         EXPECT_EQ(result.finished, 1);
         throw;
@@ -70,16 +88,14 @@ TEST_P(BatchedArray, HandsOverAndRereadsWhatTheWholeIndexReads) {
         SCOPED_TRACE(batchWords);
         const Batched batched = ReadInBatches(GetParam().json, batchWords);
         EXPECT_EQ(batched.handedOver, expected);
-        ASSERT_TRUE(batched.doc->root().isArray());
-        EXPECT_EQ(batched.doc->rootCount(), expected.size());
+        ASSERT_TRUE(batched.reader->rootIsArray());
+        EXPECT_EQ(batched.reader->elementCount(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            const std::unique_ptr<JsonDocument> element = batched.doc->parseRootElement(i);
+            const std::unique_ptr<JsonDocument> element = batched.reader->parseElement(i);
             ASSERT_NE(element, nullptr);
             EXPECT_EQ(test::Dump(element->root()), expected[i]) << "element " << i;
         }
-        EXPECT_EQ(batched.doc->parseRootElement(expected.size()), nullptr);
-        // No index of the whole stays: the root's word alone.
-        EXPECT_LE(batched.doc->indexBytes(), sizeof(std::uint64_t));
+        EXPECT_EQ(batched.reader->parseElement(expected.size()), nullptr);
     }
     // With one word a batch, each element is a batch of its own.
     EXPECT_EQ(ReadInBatches(GetParam().json, 1).firsts.size(), expected.size());
@@ -98,17 +114,36 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BatchedReading, EmptyArrayHandsOverNothing) {
     const Batched batched = ReadInBatches(" [ ] ", 1);
     EXPECT_TRUE(batched.firsts.empty());
-    EXPECT_TRUE(batched.doc->root().isArray());
-    EXPECT_EQ(batched.doc->rootCount(), 0u);
+    EXPECT_TRUE(batched.reader->rootIsArray());
+    EXPECT_EQ(batched.reader->elementCount(), 0u);
 }
 
-TEST(BatchedReading, RootThatIsNoArrayIsIndexedWhole) {
-    const Batched batched = ReadInBatches(R"({"a":[1,2],"b":{"c":"d"}})", 1);
-    EXPECT_TRUE(batched.firsts.empty());
-    ASSERT_TRUE(batched.doc->root().isObject());
-    EXPECT_EQ(test::Dump(batched.doc->root().member("b")), QStringLiteral("{\"c\":\"d\",}"));
-    EXPECT_EQ(batched.doc->rootCount(), 0u);
-    EXPECT_EQ(batched.doc->parseRootElement(0), nullptr);
+TEST(BatchedReading, RootThatIsNoArrayIsReadWholeAndHandsOverNothing) {
+    for (const char* json : {R"({"a":[1,2],"b":{"c":"d"}})", " \"[\" ", "7"}) {
+        SCOPED_TRACE(json);
+        const Batched batched = ReadInBatches(json, 1);
+        EXPECT_TRUE(batched.firsts.empty());
+        EXPECT_FALSE(batched.reader->rootIsArray());
+        EXPECT_EQ(batched.reader->elementCount(), 0u);
+        EXPECT_EQ(batched.reader->parseElement(0), nullptr);
+    }
+    EXPECT_THROW(ReadInBatches(R"({"a":[1,2],"b":{"c":"d"})", 1), JsonParseError);
+}
+
+// A sink that fails stops the reading, and is still finished before its
+// failure leaves the reader.
+TEST(BatchedReading, ASinkThatFailsIsFinishedBeforeItsFailureLeaves) {
+    struct Failing final : BatchedRootReader::Sink {
+        int taken = 0;
+        int finished = 0;
+        void take(const BatchedRootReader::Batch&) override {
+            if (++taken == 2) throw std::runtime_error("sink");
+        }
+        void finish() override { ++finished; }
+    } sink;
+    EXPECT_THROW(BatchedRootReader::read(PaddedText::copyOf("[1,2,3,4]"), 1, sink), std::runtime_error);
+    EXPECT_EQ(sink.taken, 2);
+    EXPECT_EQ(sink.finished, 1);
 }
 
 struct FailureCase {
