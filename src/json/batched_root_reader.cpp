@@ -132,31 +132,11 @@ BatchedRootReader::~BatchedRootReader() = default;
 BatchedRootReader::Rooms::Rooms() = default;
 BatchedRootReader::Rooms::~Rooms() = default;
 
-std::unique_ptr<BatchedRootReader> BatchedRootReader::read(PaddedText text, std::size_t batchWords, Sink& sink) {
-    // The sink is finished while the batches' buffers still stand.
-    Rooms rooms;
+std::unique_ptr<BatchedRootReader> BatchedRootReader::readIn(PaddedText text, std::size_t batchWords, Sink& sink,
+                                                             Rooms& rooms, bool lent) {
     std::unique_ptr<BatchedRootReader> reader(new BatchedRootReader());
     reader->text_ = std::move(text);
-    Reading reading(*reader, std::max<std::size_t>(batchWords, 1), sink, rooms, false);
-    try {
-        reading.run();
-    } catch (...) {
-        try {
-            sink.finish();
-        } catch (...) {
-            // The reading's own failure is the one to report.
-        }
-        throw;
-    }
-    sink.finish();
-    return reader;
-}
-
-std::unique_ptr<BatchedRootReader> BatchedRootReader::read(PaddedText text, std::size_t batchWords, Sink& sink,
-                                                           Rooms& rooms) {
-    std::unique_ptr<BatchedRootReader> reader(new BatchedRootReader());
-    reader->text_ = std::move(text);
-    Reading reading(*reader, std::max<std::size_t>(batchWords, 1), sink, rooms, true);
+    Reading reading(*reader, std::max<std::size_t>(batchWords, 1), sink, rooms, lent);
     try {
         reading.run();
     } catch (...) {
@@ -170,6 +150,19 @@ std::unique_ptr<BatchedRootReader> BatchedRootReader::read(PaddedText text, std:
         throw;
     }
     return reader;
+}
+
+std::unique_ptr<BatchedRootReader> BatchedRootReader::read(PaddedText text, std::size_t batchWords, Sink& sink) {
+    // The sink is finished while the batches' buffers still stand.
+    Rooms rooms;
+    std::unique_ptr<BatchedRootReader> reader = readIn(std::move(text), batchWords, sink, rooms, false);
+    sink.finish();
+    return reader;
+}
+
+std::unique_ptr<BatchedRootReader> BatchedRootReader::read(PaddedText text, std::size_t batchWords, Sink& sink,
+                                                           Rooms& rooms) {
+    return readIn(std::move(text), batchWords, sink, rooms, true);
 }
 
 std::unique_ptr<JsonDocument> BatchedRootReader::parseElement(std::size_t i) const {

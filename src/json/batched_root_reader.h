@@ -108,6 +108,10 @@ public:
 
 private:
     BatchedRootReader() = default;
+    // Reads `text` in `rooms`, finishing the sink when the reading fails;
+    // `lent`: the rooms outlive this reading, and keep both buffers.
+    static std::unique_ptr<BatchedRootReader> readIn(PaddedText text, std::size_t batchWords, Sink& sink, Rooms& rooms,
+                                                     bool lent);
 
     // Where a root element lies in the JSON text: [begin, end).
     struct ElementRange {
