@@ -75,8 +75,7 @@ ExportTexts ReadExport(const QString& path) {
         return ReadZipTexts(reader, path);
     }
     // The manifest of an unpacked export stands for the whole of it.
-    if (QFileInfo(path).fileName() ==
-        QLatin1String(export_layout::kManifestName.data(), static_cast<qsizetype>(export_layout::kManifestName.size())))
+    if (QFileInfo(path).fileName() == export_layout::NameText(export_layout::kManifestName))
         return ReadExportFolder(QFileInfo(path).path(), path);
     return SingleText(ReadOpenFile(file.fd, size, path), path);
 }

@@ -22,8 +22,6 @@ std::string_view FolderOf(std::string_view name) { return name.substr(0, name.si
 
 bool IsConversationFile(std::string_view name) { return BaseOf(name) == kSingleName || NumberOf(name).has_value(); }
 
-QString Utf8(std::string_view bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
-
 // A manifest's entry as a name relative to the export's folder, with "."
 // and empty parts dropped; none when it is absolute or climbs out.
 std::optional<std::string> InsideFolder(std::string_view entry) {
@@ -43,6 +41,8 @@ std::optional<std::string> InsideFolder(std::string_view entry) {
 }
 
 }  // namespace
+
+QString NameText(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
 
 std::optional<unsigned> NumberOf(std::string_view name) {
     const std::string_view base = BaseOf(name);
@@ -103,12 +103,12 @@ ConversationFiles ChooseConversationFiles(std::span<const std::string> names, co
                 throw LayoutProblem{
                     QStringLiteral("エクスポートの目録 (%1) にある「%2」はエクスポートのフォルダーの外を"
                                    "指しています。このエクスポートは読みません")
-                        .arg(Utf8(kManifestName), Utf8(entry))};
+                        .arg(NameText(kManifestName), NameText(entry))};
             std::string name = folder + *inside;
             if (!present.contains(name))
                 throw LayoutProblem{QStringLiteral("エクスポートの目録 (%1) にある「%2」がありません。"
                                                    "エクスポートの一部が欠けています")
-                                        .arg(Utf8(kManifestName), Utf8(*inside))};
+                                        .arg(NameText(kManifestName), NameText(*inside))};
             chosen.names.push_back(std::move(name));
         }
         return chosen;
@@ -133,14 +133,14 @@ ConversationFiles ChooseConversationFiles(std::span<const std::string> names, co
         }
         if (numbered[k].number < k)
             throw LayoutProblem{QStringLiteral("「%1」と「%2」が同じ番号です。どちらの会話を読むか決められません")
-                                    .arg(Utf8(BaseOf(numbered[k - 1].name)), Utf8(BaseOf(numbered[k].name)))};
+                                    .arg(NameText(BaseOf(numbered[k - 1].name)), NameText(BaseOf(numbered[k].name)))};
         // The missing file is named as its neighbours are written.
         const std::string_view base = BaseOf(numbered[k].name);
         const std::size_t width = base.size() - kNumberedPrefix.size() - kJsonSuffix.size();
         throw LayoutProblem{QStringLiteral("「%1%2%3」がありません。番号の続く会話ファイルが途中で欠けています")
-                                .arg(Utf8(kNumberedPrefix),
+                                .arg(NameText(kNumberedPrefix),
                                      QStringLiteral("%1").arg(k, static_cast<int>(width), 10, QLatin1Char('0')),
-                                     Utf8(kJsonSuffix))};
+                                     NameText(kJsonSuffix))};
     }
     return chosen;
 }

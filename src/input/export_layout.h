@@ -20,6 +20,12 @@ namespace export_layout {
 
 inline constexpr std::string_view kSingleName = "conversations.json";
 inline constexpr std::string_view kManifestName = "export_manifest.json";
+// A manifest lists a few dozen names; a larger file is no manifest of an
+// export, and is read as if there were none rather than taking its memory.
+inline constexpr std::size_t kMaxManifestBytes = std::size_t{16} << 20;
+
+// A name (UTF-8 bytes) as messages and paths write it.
+QString NameText(std::string_view name);
 
 // The number of a name whose last part is conversations-<digits>.json;
 // none for any other name.

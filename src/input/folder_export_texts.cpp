@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -15,14 +17,11 @@ namespace pd {
 
 namespace {
 
-// A manifest lists a few dozen names; a larger file is no manifest of an
-// export, and is read as if there were none.
-constexpr qint64 kMaxManifestBytes = qint64{16} << 20;
-
 std::optional<std::vector<std::string>> ReadManifest(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxManifestBytes) return std::nullopt;
-    const QByteArray text = file.read(kMaxManifestBytes + 1);
+    constexpr auto kMaxBytes = static_cast<qint64>(export_layout::kMaxManifestBytes);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return std::nullopt;
+    const QByteArray text = file.read(kMaxBytes + 1);
     return export_layout::ManifestFiles(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
@@ -45,16 +44,12 @@ ExportTexts ReadExportFolder(const QString& folder, const QString& openedPath) {
     for (const QString& entry : entries) names.push_back(QFile::encodeName(entry).toStdString());
 
     if (!export_layout::FindExportFolder(names)) {
-        if (openedPath == folder)
-            throw FileOpenError(openedPath, QStringLiteral("フォルダーです。エクスポートファイルを選んでください"));
-        throw FileOpenError(openedPath,
-                            QStringLiteral("同じフォルダーに %1 も番号付きの会話ファイルもありません")
-                                .arg(QString::fromLatin1(export_layout::kSingleName.data(),
-                                                         static_cast<qsizetype>(export_layout::kSingleName.size()))));
+        if (openedPath == folder) RefuseNonFile(openedPath, S_IFDIR);  // as any folder that holds no export
+        throw FileOpenError(openedPath, QStringLiteral("同じフォルダーに %1 も番号付きの会話ファイルもありません")
+                                            .arg(export_layout::NameText(export_layout::kSingleName)));
     }
     const QDir dir(folder);
-    const QString manifestPath = dir.filePath(QString::fromLatin1(
-        export_layout::kManifestName.data(), static_cast<qsizetype>(export_layout::kManifestName.size())));
+    const QString manifestPath = dir.filePath(export_layout::NameText(export_layout::kManifestName));
     const std::optional<std::vector<std::string>> manifestFiles =
         QFileInfo::exists(manifestPath) ? ReadManifest(manifestPath) : std::nullopt;
 

@@ -14,10 +14,6 @@ namespace pd {
 
 namespace {
 
-// A manifest lists a few dozen names; a larger member is no manifest of an
-// export, and is read as if there were none rather than taking its memory.
-constexpr std::uint64_t kMaxManifestBytes = std::uint64_t{16} << 20;
-
 PaddedText ReadSelectedMember(ZipMemberReader& reader) {
     // Inflated straight into the text's own buffer.
     const auto size = static_cast<std::size_t>(reader.size());
@@ -33,8 +29,6 @@ PaddedText ReadSelectedMember(ZipMemberReader& reader) {
     return text;
 }
 
-QString Utf8(std::string_view bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
-
 }  // namespace
 
 ExportTexts ReadZipTexts(ZipMemberReader& reader, const QString& zipPath) {
@@ -42,7 +36,7 @@ ExportTexts ReadZipTexts(ZipMemberReader& reader, const QString& zipPath) {
     const std::optional<std::string> folder = export_layout::FindExportFolder(names);
     if (!folder)
         throw ZipError(zipPath, QStringLiteral("に %1 がありません。エクスポートの ZIP ファイルを選んでください")
-                                    .arg(Utf8(export_layout::kSingleName)));
+                                    .arg(export_layout::NameText(export_layout::kSingleName)));
     // The first member of a name stands for it, as it would when unpacked
     // over the others.
     std::unordered_map<std::string_view, std::uint64_t> indexOf;
@@ -52,7 +46,7 @@ ExportTexts ReadZipTexts(ZipMemberReader& reader, const QString& zipPath) {
     const auto manifest = indexOf.find(*folder + std::string(export_layout::kManifestName));
     if (manifest != indexOf.end()) {
         reader.select(manifest->second);
-        if (reader.size() <= kMaxManifestBytes) {
+        if (reader.size() <= export_layout::kMaxManifestBytes) {
             const PaddedText text = ReadSelectedMember(reader);
             manifestFiles = export_layout::ManifestFiles(std::string_view(text.data(), text.size()));
         }
@@ -68,7 +62,7 @@ ExportTexts ReadZipTexts(ZipMemberReader& reader, const QString& zipPath) {
     texts.split = files.split;
     texts.texts.reserve(files.names.size());
     auto add = [&](PaddedText text, const std::string& name) {
-        texts.texts.push_back({std::move(text), zipPath, ZipMemberLabel(zipPath, Utf8(name))});
+        texts.texts.push_back({std::move(text), zipPath, ZipMemberLabel(zipPath, export_layout::NameText(name))});
     };
     if (files.names.size() == 1) {
         reader.select(indexOf.at(files.names.front()));
