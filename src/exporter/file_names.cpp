@@ -65,7 +65,10 @@ QString PortableName(QStringView text) {
 }
 
 QString ConversationFileStem(double createTime, const QString& title) {
-    QString name = PortableName(title);
+    // One spelling of a title gives one name: a title in NFC and the same in
+    // NFD would otherwise be two names that one file takes on a disk that
+    // ignores normalisation.
+    QString name = PortableName(title.normalized(QString::NormalizationForm_C));
     if (name.isEmpty()) name = QStringLiteral("(no title)");
     const QString time = FormatUnixTime(createTime, DateTimeSeparators{QStringLiteral("-"), QStringLiteral(":")});
     if (time.isEmpty()) return name;

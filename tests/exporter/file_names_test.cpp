@@ -38,8 +38,22 @@ INSTANTIATE_TEST_SUITE_P(
         StemCase{"only_dots", k2024March5Noon, QStringLiteral(" .. "), QStringLiteral("2024-03-05 (no title)")},
         StemCase{"no_time_no_leading_dot", 0, QStringLiteral(".bashrc"), QStringLiteral("bashrc")},
         StemCase{"lone_surrogate", k2024March5Noon, QString(QChar(0xD800)) + u'x',
-                 QString::fromUtf8("2024-03-05 \xEF\xBF\xBDx")}),
+                 QString::fromUtf8("2024-03-05 \xEF\xBF\xBDx")},
+        // "Café" with a combining accent (NFD) becomes the one-character form.
+        StemCase{"decomposed_to_composed", k2024March5Noon, QStringLiteral("Cafe\u0301"),
+                 QStringLiteral("2024-03-05 Caf\u00E9")}),
     test::CaseName());
+
+// A title in NFC and the same title in NFD are one name, so the second is
+// numbered rather than taking the first one's file on a disk that ignores
+// normalisation.
+TEST(FileNameBook, TitlesEqualButForNormalisationGetNumbers) {
+    FileNameBook book;
+    const QString composed = ConversationFileStem(k2024March5Noon, QStringLiteral("R\u00E9sum\u00E9"));
+    const QString decomposed = ConversationFileStem(k2024March5Noon, QStringLiteral("Re\u0301sume\u0301"));
+    EXPECT_EQ(book.claim(composed, QStringLiteral(".md")), QStringLiteral("2024-03-05 R\u00E9sum\u00E9.md"));
+    EXPECT_EQ(book.claim(decomposed, QStringLiteral(".md")), QStringLiteral("2024-03-05 R\u00E9sum\u00E9 (2).md"));
+}
 
 TEST(FileNameBook, EqualNamesGetNumbersIgnoringLetterCase) {
     FileNameBook book;
