@@ -21,8 +21,8 @@ JsonParseError::JsonParseError() : Failure(QStringLiteral("JSON parse error")) {
 
 FileTooLargeError::FileTooLargeError(std::uint64_t bytes, std::uint64_t maxBytes)
     : Failure(QStringLiteral("ファイルが大きすぎて開けません: %1 バイトありますが、読めるのは %2 バイトまでです")
-                  .arg(static_cast<qulonglong>(bytes))
-                  .arg(static_cast<qulonglong>(maxBytes))) {}
+                  .arg(QString::number(static_cast<qulonglong>(bytes)),
+                       QString::number(static_cast<qulonglong>(maxBytes)))) {}
 
 ZipError::ZipError(const QString& zipPath, const QString& problem)
     : Failure(QStringLiteral("ZIP アーカイブ「%1」%2").arg(zipPath, problem)) {}

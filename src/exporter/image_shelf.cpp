@@ -116,7 +116,7 @@ QStringList ImageShelf::plannedFiles() const {
 void ImageShelf::copyAll(const QString& folder, bool replace) {
     if (files_.empty()) return;
     const QString shelf = folder + u'/' + QLatin1String(kFolder);
-    if (!QDir().mkpath(shelf)) throw Failure(QStringLiteral("cannot make the folder \"%1\"").arg(shelf));
+    if (!QDir().mkpath(shelf)) throw Failure(QStringLiteral("フォルダー「%1」を作れません").arg(shelf));
     for (const std::uint64_t file : files_) {
         StagedFile staged(shelf);
         QString error;

@@ -10,6 +10,7 @@
 #include "exporter/markdown_format.h"
 #include "exporter/page_writer.h"
 #include "exporter/staged_file.h"
+#include "exporter/temporary_files.h"
 #include "records/conversation_data.h"
 #include "view/view_messages.h"
 
@@ -56,7 +57,7 @@ void MakeFolder(const QString& folder) {
     std::filesystem::create_directories(path, error);
     if (!error && !std::filesystem::is_directory(path, error)) error = std::make_error_code(std::errc::not_a_directory);
     if (error)
-        throw Failure(QStringLiteral("cannot make the folder \"%1\": %2")
+        throw Failure(QStringLiteral("フォルダー「%1」を作れません: %2")
                           .arg(folder, QString::fromLocal8Bit(error.message().c_str())));
 }
 
@@ -71,10 +72,13 @@ void CheckNothingReplaced(const QString& folder, const QStringList& names) {
     for (const QString& name : names)
         if (Exists(folder + u'/' + name)) there.append(name);
     if (there.isEmpty()) return;
-    QString message = QStringLiteral("the folder \"%1\" already holds \"%2\"").arg(folder, there.first());
-    if (there.size() > 1) message += QStringLiteral(" and %1 more of the files to write").arg(there.size() - 1);
-    message += QStringLiteral("; nothing was written (--force replaces them)");
-    throw Failure(message);
+    if (there.size() == 1)
+        throw Failure(QStringLiteral("フォルダー「%1」にはすでに「%2」があります。何も書き込んでいません "
+                                     "(--force を付けると置き換えます)")
+                          .arg(folder, there.first()));
+    throw Failure(QStringLiteral("フォルダー「%1」にはすでに「%2」ほか %3 個の書き込むファイルがあります。"
+                                 "何も書き込んでいません (--force を付けると置き換えます)")
+                      .arg(folder, there.first(), QString::number(there.size() - 1)));
 }
 
 void WriteStaged(const QString& folder, const QString& name, bool replace,
@@ -196,7 +200,8 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
     if (options.folder == u"-") {
         // One page on standard output: no folder for files to go to.
         const std::vector<TConversationData> chosen = Chosen(archive, options.index);
-        if (!options.index) throw Failure(QStringLiteral("standard output takes one conversation: give --index"));
+        if (!options.index)
+            throw Failure(QStringLiteral("標準出力には会話を 1 つだけ書き出せます。--index で選んでください"));
         const ArchiveElement element = archive.element(static_cast<std::size_t>(chosen.front().Index));
         const JsonValue conversation = element.value();
         const std::unique_ptr<PageFormat> format = MakeFormat(options.format);
@@ -208,6 +213,9 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
     const QString extension = QString::fromStdString(MakeFormat(options.format)->extension());
     ExportPlan plan = PlanExport(archive, exportPath, options, extension);
     MakeFolder(options.folder);
+    // What an interrupted run of ours left there.
+    RemoveStaleTemporaryFiles(options.folder);
+    RemoveStaleTemporaryFiles(options.folder + u'/' + QLatin1String(ImageShelf::kFolder));
     if (!options.force) CheckNothingReplaced(options.folder, plan.files());
     plan.images->copyAll(options.folder, options.force);
     std::vector<IndexEntry> entries = WritePages(archive, plan, options, progress);

@@ -2,6 +2,7 @@
 
 #include "base/errno_text.h"
 #include "base/failure.h"
+#include "exporter/temporary_files.h"
 
 #include <QFile>
 
@@ -21,13 +22,16 @@ StagedFile::StagedFile(const QString& folder) : folder_(folder) {
     // counted on past one that is taken. The mode is an ordinary file's,
     // under the user's umask.
     static std::atomic<unsigned> counter{0};
-    const QByteArray prefix = QFile::encodeName(folder) + "/.parleydeck-" + QByteArray::number(getpid()) + '-';
+    const QByteArray prefix = TemporaryFilePrefix(folder);
     for (int attempt = 0;; ++attempt) {
         tempPath_ = prefix + QByteArray::number(counter++) + ".tmp";
         fd_ = open(tempPath_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) return;
+        if (fd_ >= 0) {
+            entry_ = KeepTemporaryFile(tempPath_);
+            return;
+        }
         if (errno != EEXIST || attempt == 100)
-            fail(QStringLiteral("cannot write in the folder \"%1\": %2").arg(folder), errno);
+            fail(QStringLiteral("フォルダー「%1」に書き込めません: %2"), folder, errno);
     }
 }
 
@@ -36,16 +40,24 @@ StagedFile::~StagedFile() {
         close(fd_);
         unlink(tempPath_.constData());
     }
+    ForgetTemporaryFile(entry_);
 }
 
-void StagedFile::fail(const QString& what, int err) const { throw Failure(what.arg(ErrnoText(err))); }
+void StagedFile::fail(const QString& format, const QString& path, int err) const {
+    throw Failure(format.arg(path, ErrnoText(err)));
+}
+
+void StagedFile::forget() {
+    ForgetTemporaryFile(entry_);
+    entry_ = -1;
+}
 
 void StagedFile::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail(QStringLiteral("cannot write in the folder \"%1\": %2").arg(folder_), errno);
+            fail(QStringLiteral("フォルダー「%1」に書き込めません: %2"), folder_, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -57,7 +69,8 @@ void StagedFile::commit(const QString& finalPath, bool replace) {
     if (close(fd) != 0) {
         const int err = errno;
         unlink(tempPath_.constData());
-        fail(QStringLiteral("cannot write \"%1\": %2").arg(finalPath), err);
+        forget();
+        fail(QStringLiteral("「%1」を書き込めません: %2"), finalPath, err);
     }
     const QByteArray target = QFile::encodeName(finalPath);
     int result = 0;
@@ -75,13 +88,16 @@ void StagedFile::commit(const QString& finalPath, bool replace) {
             }
         }
     }
+    const int err = result != 0 ? errno : 0;
+    if (result != 0) unlink(tempPath_.constData());
+    // Once renamed or removed, the name is no longer one to remove on a signal.
+    forget();
     if (result != 0) {
-        const int err = errno;
-        unlink(tempPath_.constData());
         if (err == EEXIST)
             throw Failure(
-                QStringLiteral("\"%1\" already exists; nothing was replaced (--force replaces it)").arg(finalPath));
-        fail(QStringLiteral("cannot write \"%1\": %2").arg(finalPath), err);
+                QStringLiteral("「%1」はすでにあります。何も置き換えていません (--force を付けると置き換えます)")
+                    .arg(finalPath));
+        fail(QStringLiteral("「%1」を書き込めません: %2"), finalPath, err);
     }
 }
 

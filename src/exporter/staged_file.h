@@ -9,7 +9,8 @@ namespace pd {
 // A file written under a temporary name in its folder and renamed to its
 // final name only once it is whole, so an interrupted export leaves no half
 // file under a name the user would take for finished. Dropped without
-// commit(), the temporary file goes.
+// commit(), the temporary file goes; on SIGINT, SIGTERM or SIGHUP too
+// (temporary_files.h).
 class StagedFile {
 public:
     // Throws Failure when no file can be made in `folder`.
@@ -27,11 +28,15 @@ public:
     int descriptor() const { return fd_; }
 
 private:
-    [[noreturn]] void fail(const QString& what, int err) const;
+    // `format` holds %1 for `path` and %2 for the system's reason.
+    [[noreturn]] void fail(const QString& format, const QString& path, int err) const;
+
+    void forget();
 
     QString folder_;
     QByteArray tempPath_;
     int fd_ = -1;
+    int entry_ = -1;  // in the table of files removed on a signal
 };
 
 }  // namespace pd

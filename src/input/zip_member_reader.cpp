@@ -194,8 +194,7 @@ void ZipMemberReader::select(std::uint64_t index) {
     if (st.comp_method != kMethodStored && st.comp_method != kMethodDeflate)
         throw ZipError(path_, QStringLiteral("を読めません: メンバー「%1」は %2 (方式 %3) で圧縮されています。"
                                              "読めるのは無圧縮 (stored) と deflate のメンバーだけです")
-                                  .arg(memberName_, MethodName(st.comp_method))
-                                  .arg(st.comp_method));
+                                  .arg(memberName_, MethodName(st.comp_method), QString::number(st.comp_method)));
     deflated_ = st.comp_method == kMethodDeflate;
     size_ = st.size;
     compressedSize_ = st.comp_size;
@@ -207,12 +206,12 @@ void ZipMemberReader::select(std::uint64_t index) {
                     .arg(static_cast<qulonglong>(compressedSize_)));
     if (!deflated_ && size_ != compressedSize_)
         damaged(QStringLiteral("は無圧縮ですが、ヘッダーの示すサイズが %1 バイトと %2 バイトで食い違っています")
-                    .arg(static_cast<qulonglong>(size_))
-                    .arg(static_cast<qulonglong>(compressedSize_)));
+                    .arg(QString::number(static_cast<qulonglong>(size_)),
+                         QString::number(static_cast<qulonglong>(compressedSize_))));
     if (deflated_ && size_ / kMaxDeflateRatio > compressedSize_)
         damaged(QStringLiteral("のサイズ %1 バイトは圧縮データ %2 バイトから展開できる大きさを超えています")
-                    .arg(static_cast<qulonglong>(size_))
-                    .arg(static_cast<qulonglong>(compressedSize_)));
+                    .arg(QString::number(static_cast<qulonglong>(size_)),
+                         QString::number(static_cast<qulonglong>(compressedSize_))));
     // A byte-order mark does not count against the limit.
     if (size_ > JsonDocument::kMaxInputBytes) throw FileTooLargeError(size_, JsonDocument::kMaxTextBytes);
 
@@ -229,8 +228,8 @@ void ZipMemberReader::readStored(char* out, std::uint64_t count) {
         if (got < 0) ThrowZipError(zip_file_get_error(file_.get()), path_);
         if (got == 0)
             damaged(QStringLiteral("が %2 バイト中 %1 バイトで終わっています。アーカイブが途中で切れています")
-                        .arg(static_cast<qulonglong>(done))
-                        .arg(static_cast<qulonglong>(count)));
+                        .arg(QString::number(static_cast<qulonglong>(done)),
+                             QString::number(static_cast<qulonglong>(count))));
         done += static_cast<std::uint64_t>(got);
     }
 }
@@ -289,12 +288,12 @@ void TakenMember::inflateInto(char* out, bool crcOnTwoCores) const {
         }
         if (produced != size_)
             damaged(QStringLiteral("を展開すると %1 バイトになり、ヘッダーの示す %2 バイトと合いません")
-                        .arg(static_cast<qulonglong>(produced))
-                        .arg(static_cast<qulonglong>(size_)));
+                        .arg(QString::number(static_cast<qulonglong>(produced)),
+                             QString::number(static_cast<qulonglong>(size_))));
         if (consumed != compressedSize_)
             damaged(QStringLiteral("の圧縮データが %1 バイトで終わり、ヘッダーの示す %2 バイトと合いません")
-                        .arg(static_cast<qulonglong>(consumed))
-                        .arg(static_cast<qulonglong>(compressedSize_)));
+                        .arg(QString::number(static_cast<qulonglong>(consumed)),
+                             QString::number(static_cast<qulonglong>(compressedSize_))));
     }
     if (MemberCrc(out, size_, crcOnTwoCores) != crc_) damaged(QStringLiteral("の CRC が合いません"));
 }

@@ -1,11 +1,13 @@
 // Every text the program itself gives for a file it cannot load, against its
 // cause, as the load hands it to the window's error box and to the companion
-// tool's standard error. (The archive's damage of every kind has its own
-// table in the companion's archive tests.)
+// tool's standard error; and every text of a failed export. (The archive's
+// damage of every kind has its own table in the companion's archive tests.)
 #include "archive/conversation_archive.h"
 #include "base/failure.h"
+#include "exporter/page_exporter.h"
 #include "zip_builder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -14,6 +16,10 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
 
 namespace pd {
 namespace {
@@ -24,6 +30,8 @@ struct MessageCase {
     std::function<QString(const QTemporaryDir& dir)> make;
     // The text, with %1 standing for the path.
     QString message;
+    // What fails; by default loading the path.
+    std::function<void(const QString& path)> act = {};
 };
 
 void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.cause; }
@@ -58,6 +66,33 @@ test::ZipEntry Member(const char* name, std::uint16_t method = 8) {
 
 QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
+// Exports a small export file, written in a folder of its own, into
+// `folder` ("-": standard output, without --index).
+void Export(const QString& folder, bool force) {
+    QTemporaryDir dir;
+    const QString exportFile = dir.filePath(QStringLiteral("e.json"));
+    QFile file(exportFile);
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the export file");
+    file.write(QByteArray::fromStdString(test::ReadTestData("sample-small.json")));
+    file.close();
+    const std::unique_ptr<ConversationArchive> archive = ConversationArchive::load(exportFile);
+    ExporterOptions options;
+    options.folder = folder;
+    options.force = force;
+    ExportPages(*archive, exportFile, options, {}, [](std::string_view) {});
+}
+
+void ExportInto(const QString& folder) { Export(folder, false); }
+void ExportReplacingInto(const QString& folder) { Export(folder, true); }
+
+// A folder holding files named as the export's.
+QString FolderHolding(const QTemporaryDir& dir, const char* folder, std::initializer_list<const char*> names) {
+    const QString path = dir.filePath(QString::fromUtf8(folder));
+    QDir().mkpath(path);
+    for (const char* name : names) Write(dir, (std::string(folder) + '/' + name).c_str(), "mine");
+    return path;
+}
+
 class FailureMessages : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(FailureMessages, SayWhatHappened) {
@@ -66,8 +101,12 @@ TEST_P(FailureMessages, SayWhatHappened) {
     const QString path = GetParam().make(dir);
     ASSERT_FALSE(path.isEmpty());
     try {
-        (void)ConversationArchive::load(path);
-        ADD_FAILURE() << "loaded";
+        if (GetParam().act) {
+            GetParam().act(path);
+        } else {
+            (void)ConversationArchive::load(path);
+        }
+        ADD_FAILURE() << "did not fail";
     } catch (const Failure& e) {
         const QString expected = GetParam().message.contains(u"%1") ? GetParam().message.arg(path) : GetParam().message;
         EXPECT_EQ(e.message().toStdString(), expected.toStdString());
@@ -164,7 +203,39 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"manifest_without_export",
                     [](const QTemporaryDir& d) { return Write(d, "export_manifest.json", "{}"); },
                     QStringLiteral("「%1」を開けません: 同じフォルダーに conversations.json も番号付きの会話ファイル"
-                                   "もありません")}),
+                                   "もありません")},
+        // Exports: %1 is the folder given.
+        MessageCase{"export_folder_under_a_file",
+                    [](const QTemporaryDir& d) { return Write(d, "file", "x") + QStringLiteral("/pages"); },
+                    QStringLiteral("フォルダー「%1」を作れません: ") + SystemReason(ENOTDIR), ExportInto},
+        MessageCase{"export_would_replace_a_file",
+                    [](const QTemporaryDir& d) { return FolderHolding(d, "out", {"index.md"}); },
+                    QStringLiteral("フォルダー「%1」にはすでに「index.md」があります。何も書き込んでいません "
+                                   "(--force を付けると置き換えます)"),
+                    ExportInto},
+        MessageCase{"export_would_replace_files",
+                    [](const QTemporaryDir& d) {
+                        return FolderHolding(d, "out", {"index.md", "2025-06-28 Sales by region.md"});
+                    },
+                    QStringLiteral("フォルダー「%1」にはすでに「2025-06-28 Sales by region.md」ほか 1 個の書き込む"
+                                   "ファイルがあります。何も書き込んでいません (--force を付けると置き換えます)"),
+                    ExportInto},
+        // A path holding "%1" and "%2" is named as it is, never filled in.
+        MessageCase{"export_path_holding_percent_signs",
+                    [](const QTemporaryDir& d) { return FolderHolding(d, "50%1 %2 off", {"index.md"}); },
+                    QStringLiteral("フォルダー「%1」にはすでに「index.md」があります。何も書き込んでいません "
+                                   "(--force を付けると置き換えます)"),
+                    ExportInto},
+        MessageCase{"export_path_holding_percent_signs_and_a_reason",
+                    [](const QTemporaryDir& d) {
+                        const QString folder = d.filePath(QStringLiteral("50%1 %2 off"));
+                        QDir().mkpath(folder + QStringLiteral("/index.md"));
+                        return folder;
+                    },
+                    QStringLiteral("「%1/index.md」を書き込めません: ") + SystemReason(EISDIR), ExportReplacingInto},
+        MessageCase{"export_one_page_to_standard_output_without_index",
+                    [](const QTemporaryDir&) { return QStringLiteral("-"); },
+                    QStringLiteral("標準出力には会話を 1 つだけ書き出せます。--index で選んでください"), ExportInto}),
     [](const testing::TestParamInfo<MessageCase>& row) { return std::string(row.param.cause); });
 
 }  // namespace

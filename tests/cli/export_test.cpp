@@ -99,7 +99,8 @@ TEST_F(Export, RefusesToReplaceFilesUnlessForced) {
     write(QStringLiteral("out/index.md"), "mine");
     const CliRun refused = RunCli({QStringLiteral("export"), file, out()});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains("already holds \"index.md\"")) << refused.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(refused.err).contains(QStringLiteral("にはすでに「index.md」があります")))
+        << refused.err.toStdString();
     EXPECT_EQ(FilesUnder(out()), QStringList({QStringLiteral("index.md")}));  // nothing written, no temporary left
     EXPECT_EQ(ReadAll(out() + QStringLiteral("/index.md")), "mine");
 
@@ -114,7 +115,7 @@ TEST_F(Export, UnwritableDirIsReported) {
     const QString file = write(QStringLiteral("e.json"), Join({"[", Conversation("T", Text("a")), "]"}));
     const CliRun run = RunCli({QStringLiteral("export"), file, file + QStringLiteral("/sub")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.startsWith("cannot make the folder \"")) << run.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.err).startsWith(QStringLiteral("フォルダー「"))) << run.err.toStdString();
 }
 
 TEST_F(Export, IndexToStandardOutput) {
