@@ -18,6 +18,8 @@ packages+=(qt6-base-private-dev)
 packages+=(clang-format)
 # The layer check's interpreter.
 packages+=(python3)
+# The export tests render a Markdown page as a reader's tool would.
+packages+=(cmark-gfm)
 # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
 packages+=(clang libclang-rt-dev)
 

@@ -5,6 +5,7 @@
 #include "exporter/iso_time.h"
 #include "exporter/markdown_renderer.h"
 #include "exporter/markdown_text.h"
+#include "exporter/message_markdown.h"
 #include "exporter/page_text.h"
 #include "records/conversation_data.h"
 
@@ -37,14 +38,14 @@ h1 { font-size: 1.6rem; margin: 0 0 .25rem; }
 .meta { color: var(--muted); font-size: .85rem; margin: 0 0 1.5rem; }
 .message { border-top: 1px solid var(--line); padding: .5rem 0 .25rem; }
 .message.user { background: var(--user-bg); border-radius: 6px; padding: .5rem .9rem; border-top: 0; margin: .75rem 0; }
-.message h2, .message h3 { font-size: .85rem; color: var(--muted); margin: .25rem 0; font-weight: 600; }
+.message .by { font-size: .85rem; color: var(--muted); margin: .25rem 0; font-weight: 600; }
 pre, code { font-family: ui-monospace, "DejaVu Sans Mono", "Noto Sans Mono", monospace; font-size: .9em; }
 pre { background: var(--code-bg); padding: .75rem; border-radius: 6px; overflow-x: auto; }
 :not(pre) > code { background: var(--code-bg); padding: .1em .3em; border-radius: 4px; }
 table { border-collapse: collapse; } th, td { border: 1px solid var(--line); padding: .3rem .6rem; }
 blockquote { margin: 0; padding-left: 1rem; border-left: 3px solid var(--line); color: var(--muted); }
 .note { color: var(--muted); font-style: italic; }
-.branch { margin-top: 2rem; font-size: 1.1rem; }
+h2.branch { margin-top: 2rem; font-size: 1.1rem; } h3.branch { font-size: 1rem; }
 img { max-width: 100%; height: auto; }
 td.number { text-align: right; }
 </style>
@@ -113,16 +114,26 @@ void HtmlFormat::messageHeading(std::string& out, const MessageHeading& heading,
     out += "\" id=\"m";
     out += std::to_string(heading.number);
     out += "\">\n";
-    out += inBranch ? "<h3>" : "<h2>";
+    // Branches nest under "Other branches", their messages under them.
+    headingLevel_ = inBranch ? 4 : 2;
+    out += "<h";
+    out += static_cast<char>('0' + headingLevel_);
+    out += " class=\"by\">";
     AppendHeading(out, heading);
-    out += inBranch ? "</h3>\n" : "</h2>\n";
+    out += "</h";
+    out += static_cast<char>('0' + headingLevel_);
+    out += ">\n";
 }
 
 void HtmlFormat::block(std::string& out, const ContentBlock& block, const FilePlace& file) {
     using Kind = ContentBlock::Kind;
     switch (block.kind) {
         case Kind::Markdown:
-            AppendMarkdownAsHtml(out, PageText(block.text));
+            text_.clear();
+            AppendValueText(text_, block.text);
+            markdown_.clear();
+            AppendMessageMarkdown(markdown_, text_, MessageMarkdownOptions{headingLevel_, true});
+            AppendMarkdownAsHtml(out, markdown_);
             break;
         case Kind::Label:
             out += "<p><strong>";
@@ -203,7 +214,7 @@ void HtmlFormat::endMessage(std::string& out) { out += "</section>\n"; }
 
 void HtmlFormat::branchHeading(std::string& out, int number, int follows, bool first) {
     if (first) out += "<h2 class=\"branch\">Other branches</h2>\n";
-    out += "<h2 class=\"branch\">Branch ";
+    out += "<h3 class=\"branch\">Branch ";
     out += std::to_string(number);
     if (follows > 0) {
         const std::string target = std::to_string(follows);
@@ -211,7 +222,7 @@ void HtmlFormat::branchHeading(std::string& out, int number, int follows, bool f
     } else {
         out += ", from the start";
     }
-    out += "</h2>\n";
+    out += "</h3>\n";
 }
 
 void HtmlFormat::noMapping(std::string& out) {

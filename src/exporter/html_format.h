@@ -21,6 +21,11 @@ public:
     void indexEntry(std::string& out, double createTime, const QString& title, int messages,
                     const QString& fileName) override;
     void endIndex(std::string& out) override;
+
+private:
+    int headingLevel_ = 2;  // of the message being written
+    std::string text_;      // a block's text and its Markdown made safe, their room kept
+    std::string markdown_;
 };
 
 }  // namespace pd

@@ -1,11 +1,14 @@
 #include "exporter/html_text.h"
 
+#include "exporter/visible_controls.h"
+
 #include <cstdio>
 
 namespace pd {
 
 void AppendHtmlEscaped(std::string& out, std::string_view utf8) {
-    for (const char c : utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char c = utf8[i];
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -23,8 +26,14 @@ void AppendHtmlEscaped(std::string& out, std::string_view utf8) {
                 out += "&#39;";
                 break;
             default:
+                if (StartsControl(static_cast<unsigned char>(c),
+                                  i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0)) {
+                    i += AppendControl(out, utf8, i);
+                    continue;
+                }
                 out.push_back(c);
         }
+        ++i;
     }
 }
 

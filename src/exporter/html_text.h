@@ -6,7 +6,8 @@
 namespace pd {
 
 // Appends `utf8` with & < > " ' written as character references, so that
-// no text of the export can become markup or leave an attribute.
+// no text of the export can become markup or leave an attribute; terminal
+// colour codes dropped and other controls shown (AppendControl).
 void AppendHtmlEscaped(std::string& out, std::string_view utf8);
 
 // A relative path for an href or src: every byte but letters, digits,

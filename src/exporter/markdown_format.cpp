@@ -1,9 +1,12 @@
 #include "exporter/markdown_format.h"
 
 #include "exporter/file_size_text.h"
+#include "exporter/html_text.h"
 #include "exporter/iso_time.h"
 #include "exporter/markdown_text.h"
+#include "exporter/message_markdown.h"
 #include "exporter/page_text.h"
+#include "exporter/visible_controls.h"
 #include "records/conversation_data.h"
 
 namespace pd {
@@ -15,19 +18,18 @@ std::string TimeValue(double t) {
     return time.empty() ? std::string("null") : time;
 }
 
-// The text of a block, ended by one line break.
-void AppendLines(std::string& out, JsonValue text) {
-    AppendValueText(out, text);
-    if (out.empty() || out.back() != '\n') out.push_back('\n');
-}
+// The heading levels of a message and of a message in a branch: "Other
+// branches" is at the first, each branch one below, its messages below it.
+constexpr int kMessageLevel = 2;
+constexpr int kBranchMessageLevel = 4;
 
 }  // namespace
 
 void MarkdownFormat::begin(std::string& out, const PageHeader& header) {
     out += "---\ntitle: ";
-    out += YamlQuoted(PageText(header.title));
+    out += FrontMatterText(PageText(header.title));
     out += "\nid: ";
-    out += YamlQuoted(PageText(header.id));
+    out += FrontMatterText(PageText(header.id));
     out += "\ncreated: ";
     out += TimeValue(header.createTime);
     out += "\nupdated: ";
@@ -38,7 +40,10 @@ void MarkdownFormat::begin(std::string& out, const PageHeader& header) {
 }
 
 void MarkdownFormat::messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) {
-    out += inBranch ? "\n### " : "\n## ";
+    headingLevel_ = inBranch ? kBranchMessageLevel : kMessageLevel;
+    out += '\n';
+    out.append(static_cast<std::size_t>(headingLevel_), '#');
+    out += ' ';
     out += std::to_string(heading.number);
     out += ". ";
     out += MarkdownInline(PageText(heading.role.isEmpty() ? QStringLiteral("(no role)") : heading.role));
@@ -60,7 +65,10 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
     using Kind = ContentBlock::Kind;
     switch (block.kind) {
         case Kind::Markdown:
-            AppendLines(out, block.text);
+            text_.clear();
+            AppendValueText(text_, block.text);
+            AppendMessageMarkdown(out, text_, MessageMarkdownOptions{headingLevel_, false});
+            if (out.empty() || out.back() != '\n') out.push_back('\n');
             break;
         case Kind::Label:
             out += "**";
@@ -69,6 +77,11 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
             break;
         case Kind::Link: {
             const std::string url = PageText(block.text);
+            if (!IsLinkableUrl(url)) {
+                out += MarkdownInline(url);
+                out += "\n";
+                break;
+            }
             out += "[";
             out += MarkdownInline(url);
             out += "](<";
@@ -77,7 +90,7 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
             break;
         }
         case Kind::Code: {
-            const std::string code = PageText(block.text);
+            const std::string code = VisibleControls(PageText(block.text));
             const std::string fence = MarkdownFence(code);
             out += fence;
             out += FenceLanguage(PageText(block.language));
@@ -91,7 +104,7 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
         case Kind::Image:
             if (file) {
                 out += "![image](<";
-                out += MarkdownDestination(file->link);
+                out += MarkdownPathDestination(file->link);
                 out += ">)\n";
             } else {
                 out += "*";
@@ -118,7 +131,7 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
             out += file->picture ? "![" : "[";
             out += MarkdownInline(name);
             out += "](<";
-            out += MarkdownDestination(file->link);
+            out += MarkdownPathDestination(file->link);
             out += ">)";
             // Appended piece by piece: GCC 12 warns falsely on a chain of "+".
             if (std::string size = FileSizeText(block.size); !file->picture && !size.empty()) {
@@ -137,7 +150,7 @@ void MarkdownFormat::endMessage(std::string&) {}
 
 void MarkdownFormat::branchHeading(std::string& out, int number, int follows, bool first) {
     if (first) out += "\n---\n\n## Other branches\n";
-    out += "\n## Branch ";
+    out += "\n### Branch ";
     out += std::to_string(number);
     if (follows > 0) {
         out += ", after message ";
@@ -148,9 +161,7 @@ void MarkdownFormat::branchHeading(std::string& out, int number, int follows, bo
     out += "\n";
 }
 
-void MarkdownFormat::noMapping(std::string& out) {
-    out += "\n*This conversation has no messages \\(no mapping\\)\\.*\n";
-}
+void MarkdownFormat::noMapping(std::string& out) { out += "\n*This conversation has no messages (no mapping).*\n"; }
 
 void MarkdownFormat::end(std::string&) {}
 
@@ -168,7 +179,7 @@ void MarkdownFormat::indexEntry(std::string& out, double createTime, const QStri
     out += " | [";
     out += MarkdownInline(PageText(DisplayTitle(title)));
     out += "](<";
-    out += MarkdownDestination(PageText(fileName));
+    out += MarkdownPathDestination(PageText(fileName));
     out += ">) | ";
     out += std::to_string(messages);
     out += " |\n";

@@ -6,7 +6,8 @@ namespace pd {
 
 // Pages as Markdown: a front matter block, the title as a heading, then each
 // message under a heading with its number, role and time. Message text is
-// written as it stands; every other text of the export is escaped.
+// written as typed but made safe (AppendMessageMarkdown); every other text
+// of the export is escaped.
 class MarkdownFormat : public PageFormat {
 public:
     std::string extension() const override { return ".md"; }
@@ -21,6 +22,10 @@ public:
     void indexEntry(std::string& out, double createTime, const QString& title, int messages,
                     const QString& fileName) override;
     void endIndex(std::string& out) override;
+
+private:
+    int headingLevel_ = 2;  // of the message being written
+    std::string text_;      // a block's text, its room kept from block to block
 };
 
 }  // namespace pd

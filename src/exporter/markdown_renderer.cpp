@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pd {
@@ -33,6 +34,27 @@ cmark_node* AsText(cmark_node* node) {
     cmark_node* text = cmark_node_new(CMARK_NODE_TEXT);
     cmark_node_set_literal(text, cmark_node_get_literal(node));
     return text;
+}
+
+// A <br> tag (<br>, <br/>, <br />, any letter case) in a table's cell,
+// where Markdown has no other way to break a line: the one tag that is kept,
+// as a line break. A cell may not hold a line break node, so it stands as
+// this character in the tree, and the rendered page gets the tag; the text
+// the renderer is given holds no control character (they are shown as
+// pictures before), and one that came would only break a line.
+constexpr char kCellBreak = '\x1F';
+
+bool IsCellBreak(cmark_node* node) {
+    const char* literal = cmark_node_get_literal(node);
+    std::string tag;
+    for (const char* p = literal ? literal : ""; *p; ++p)
+        if (*p != ' ') tag.push_back(*p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p);
+    if (tag != "<br>" && tag != "<br/>") return false;
+    for (cmark_node* up = cmark_node_parent(node); up; up = cmark_node_parent(up)) {
+        const char* type = cmark_node_get_type_string(up);
+        if (type && std::string_view(type) == "table_cell") return true;
+    }
+    return false;
 }
 
 // True for a link target a page may keep: one that IsLinkableUrl allows, or
@@ -79,7 +101,9 @@ cmark_node* AsLink(cmark_node* image) {
     return link;
 }
 
-void Defuse(cmark_node* document) {
+// Gives how many cell breaks it left.
+int Defuse(cmark_node* document) {
+    int cellBreaks = 0;
     // Found first, changed after: the tree is not changed under the iterator.
     std::vector<cmark_node*> found;
     {
@@ -94,7 +118,13 @@ void Defuse(cmark_node* document) {
         cmark_node* replacement = nullptr;
         switch (cmark_node_get_type(node)) {
             case CMARK_NODE_HTML_INLINE:
-                replacement = AsText(node);
+                if (IsCellBreak(node)) {
+                    replacement = cmark_node_new(CMARK_NODE_TEXT);
+                    cmark_node_set_literal(replacement, std::string(1, kCellBreak).c_str());
+                    ++cellBreaks;
+                } else {
+                    replacement = AsText(node);
+                }
                 break;
             case CMARK_NODE_HTML_BLOCK:
                 replacement = cmark_node_new(CMARK_NODE_CODE_BLOCK);
@@ -109,6 +139,7 @@ void Defuse(cmark_node* document) {
         cmark_node_replace(node, replacement);
         cmark_node_free(node);
     }
+    return cellBreaks;
 }
 
 }  // namespace
@@ -131,9 +162,19 @@ void AppendMarkdownAsHtml(std::string& out, std::string_view markdown) {
     std::unique_lock lock(finishing);
     const std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
     lock.unlock();
-    Defuse(document.get());
+    const int cellBreaks = Defuse(document.get());
     char* html = cmark_render_html(document.get(), kOptions, cmark_parser_get_syntax_extensions(parser.get()));
-    out += html;
+    if (cellBreaks == 0) {
+        out += html;
+    } else {
+        for (const char* p = html; *p; ++p) {
+            if (*p == kCellBreak) {
+                out += "<br />";
+            } else {
+                out += *p;
+            }
+        }
+    }
     std::free(html);
 }
 

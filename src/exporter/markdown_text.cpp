@@ -1,5 +1,7 @@
 #include "exporter/markdown_text.h"
 
+#include "exporter/visible_controls.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -7,8 +9,28 @@ namespace pd {
 
 namespace {
 
-bool IsAsciiPunctuation(char c) {
-    return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
+// What makes markup inside a line of text, for one renderer or another:
+// emphasis, code, links, raw HTML and entities, tables' bars,
+// strikethrough, sub- and superscripts, TeX and attribute blocks. Other
+// punctuation reads as itself where inline text goes.
+bool IsInlineMarkup(char c) {
+    switch (c) {
+        case '\\':
+        case '`':
+        case '*':
+        case '[':
+        case ']':
+        case '<':
+        case '&':
+        case '|':
+        case '~':
+        case '^':
+        case '$':
+        case '{':
+            return true;
+        default:
+            return false;
+    }
 }
 
 void AppendHex(std::string& out, const char* format, unsigned value) {
@@ -22,17 +44,29 @@ void AppendHex(std::string& out, const char* format, unsigned value) {
 std::string MarkdownInline(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size() + 8);
-    for (const char c : utf8) {
+    auto alnum = [&](std::size_t i) {
+        if (i >= utf8.size()) return false;
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char c = utf8[i];
+        const auto u = static_cast<unsigned char>(c);
+        const unsigned char next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
         if (c == '\n' || c == '\r' || c == '\t') {
             out.push_back(' ');
-        } else if (IsAsciiPunctuation(c)) {
+        } else if (StartsControl(u, next)) {
+            i += AppendControl(out, utf8, i);
+            continue;
+        } else if (c == '_'   ? !(i > 0 && alnum(i - 1) && alnum(i + 1))
+                   : c == '#' ? (i == 0 || utf8[i - 1] == ' ')
+                              : IsInlineMarkup(c)) {
             out.push_back('\\');
             out.push_back(c);
-        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            out.push_back(' ');
         } else {
             out.push_back(c);
         }
+        ++i;
     }
     return out;
 }
@@ -47,6 +81,20 @@ std::string MarkdownDestination(std::string_view utf8) {
             out += "\\\\";
         } else {
             out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string MarkdownPathDestination(std::string_view utf8) {
+    std::string out;
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~' || c == '/') {
+            out.push_back(c);
+        } else {
+            AppendHex(out, "%%%02X", u);
         }
     }
     return out;
@@ -68,6 +116,22 @@ std::string FenceLanguage(std::string_view utf8) {
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
             c == '_' || c == '.' || c == '#')
             out.push_back(c);
+    }
+    return out;
+}
+
+std::string FrontMatterText(std::string_view utf8) {
+    const std::string quoted = YamlQuoted(MarkdownInline(utf8));
+    std::string out;
+    out.reserve(quoted.size());
+    for (const char c : quoted) {
+        if (c == '<') {
+            out += "\\x3C";
+        } else if (c == '[') {
+            out += "\\x5B";
+        } else {
+            out.push_back(c);
+        }
     }
     return out;
 }

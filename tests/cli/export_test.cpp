@@ -161,7 +161,7 @@ TEST_F(Export, ImagesOfAnArchiveAreCopiedAndLinked) {
     EXPECT_TRUE(
         ReadAll(out() + QStringLiteral("/2024-03-05 Top.md")).contains("\n![image](<assets/file-ABC-cat.png>)\n"));
     EXPECT_TRUE(ReadAll(out() + QStringLiteral("/2024-03-05 Gone.md"))
-                    .contains("*\\(image not in the export\\: file\\-service\\:\\/\\/file\\-NONE\\)*"));
+                    .contains("*(image not in the export: file-service://file-NONE)*"));
     EXPECT_EQ(ReadAll(out() + QStringLiteral("/assets/file-abc-cat (2).png")), "same name but for letter case");
     EXPECT_EQ(FilesUnder(tmp_.path()).size(), 11);  // nothing written above DIR
 }
@@ -197,9 +197,9 @@ TEST_F(Export, FilesOfTheNewerLayoutTakeTheirRealNames) {
     // The picture the parts show is not listed again under the message.
     EXPECT_TRUE(
         page.contains("\n![image](<assets/harbour%20_1_.png>)\n\nsee\n"
-                      "\n[notes \\<draft\\>\\.txt](<assets/notes.txt>) \\(1\\.5 KB\\)\n"
-                      "\n![chart\\.gif](<assets/file_c3d4.gif>)\n"
-                      "\n*\\(file not in the export\\: lost \\[1\\]\\.pdf\\)*\n"))
+                      "\n[notes \\<draft>.txt](<assets/notes.txt>) (1.5 KB)\n"
+                      "\n![chart.gif](<assets/file_c3d4.gif>)\n"
+                      "\n*(file not in the export: lost \\[1\\].pdf)*\n"))
         << page.toStdString();
 
     const QString site = tmp_.filePath(QStringLiteral("site"));

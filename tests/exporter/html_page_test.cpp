@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"&lt;script&gt;alert(2)&lt;/script&gt;", "&lt;b&gt;bold&lt;/b&gt;"}},
         SafetyCase{"javascript_link",
                    R"j({"content_type":"text","parts":["[click](javascript:alert(4)) <javascript:alert(5)>"]})j",
-                   {"<p>click (javascript:alert(4)) javascript:alert(5) (javascript:alert(5))</p>"}},
+                   {"<p>[click](javascript:alert(4)) &lt;javascript:alert(5)&gt;</p>"}},
         SafetyCase{"remote_image_becomes_a_link",
                    R"j({"content_type":"text","parts":["![cat](https://example.com/cat.png)"]})j",
                    {"<a href=\"https://example.com/cat.png\">cat</a>"}},
@@ -78,11 +78,36 @@ INSTANTIATE_TEST_SUITE_P(
         SafetyCase{"gfm_table_and_strikethrough",
                    R"j({"content_type":"text","parts":["| a | b |\n|---|---|\n| 1 | ~~2~~ |"]})j",
                    {"<table>", "<td><del>2</del></td>"}},
+        SafetyCase{"tex_keeps_its_backslashes",
+                   R"j({"content_type":"text","parts":["\\(\\frac{a}{b}\\) and $$x_1 * y_2$$ and `\\(c\\)`"]})j",
+                   {"<p>\\(\\frac{a}{b}\\) and $$x_1 * y_2$$ and <code>\\(c\\)</code></p>"}},
+        SafetyCase{"break_in_a_table_cell_other_tags_as_text",
+                   R"j({"content_type":"text","parts":["| a |\n|---|\n| x<br>y<BR />z <sup>2</sup> |\n\nw<br>v"]})j",
+                   {"<td>x<br />y<br />z &lt;sup&gt;2&lt;/sup&gt;</td>", "<p>w&lt;br&gt;v</p>"}},
+        SafetyCase{"headings_below_the_message_heading",
+                   R"j({"content_type":"text","parts":["# One\n## Two\n###### Six"]})j",
+                   {"<h3>One</h3>", "<h4>Two</h4>", "<h6>Six</h6>"}},
+        SafetyCase{"colour_codes_dropped_controls_shown",
+                   R"j({"content_type":"text","parts":["a\u0007b \u001b[1mc\u001b[0m"]})j",
+                   {"<p>a\u2407b c</p>"}},
         SafetyCase{
             "image_part",
             R"j({"content_type":"multimodal_text","parts":[{"content_type":"image_asset_pointer","asset_pointer":"x","width":640,"height":"480\"><script>"}]})j",
             {"<img src=\"assets/a%20b%231.png\" alt=\"image\" width=\"640\">"}}),
     test::CaseName());
+
+// Each branch sits under "Other branches", and its messages under it.
+TEST(HtmlPage, BranchesNestUnderOtherBranches) {
+    const std::string page = HtmlPage(R"j({"title":"T","current_node":"a1","mapping":{
+        "u1":{"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":["q"]}}},
+        "a1":{"parent":"u1","message":{"author":{"role":"assistant"},"content":{"content_type":"text","parts":["# A"]}}},
+        "a2":{"parent":"u1","message":{"author":{"role":"assistant"},"content":{"content_type":"text","parts":["# B"]}}}}})j");
+    for (const char* fragment :
+         {"<h2 class=\"by\">1. user</h2>", "<h3>A</h3>", "<h2 class=\"branch\">Other branches</h2>",
+          "<h3 class=\"branch\">Branch 1, after <a href=\"#m1\">message 1</a></h3>",
+          "<h4 class=\"by\">3. assistant</h4>", "<h5>B</h5>"})
+        EXPECT_NE(page.find(fragment), std::string::npos) << fragment << "\n" << page;
+}
 
 TEST(HtmlPage, IsSelfContainedWithLightAndDarkStyle) {
     const std::string page = HtmlPage(WithContent(R"j({"content_type":"text","parts":["hi"]})j"));

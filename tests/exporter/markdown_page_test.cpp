@@ -59,13 +59,13 @@ std::string Page(const char* json, BranchChoice branches) {
 }
 
 constexpr const char* kHead = R"j(---
-title: "Say \"hi\" # <b>"
+title: "Say \"hi\" \\# \\\x3Cb>"
 id: "c-1"
 created: 2024-03-05T12:00:00Z
 updated: 2024-03-05T13:00:00Z
 ---
 
-# Say \"hi\" \# \<b\>
+# Say "hi" \# \<b>
 
 ## 1. user · 2024-03-05T12:00:00Z
 
@@ -97,31 +97,31 @@ TEST(MarkdownPage, AllBranchesFollowTheCurrentOneDepthFirst) {
 
 ## Other branches
 
-## Branch 1, from the start
+### Branch 1, from the start
 
-### 5. user
+#### 5. user
 
 Edited hi
 
-### 6. assistant
+#### 6. assistant
 
 Hi, edited
 
-## Branch 2, after message 1
+### Branch 2, after message 1
 
-### 7. assistant
+#### 7. assistant
 
 Hello
 
-### 8. tool (python)
+#### 8. tool (python)
 
 ```
 42
 ```
 
-## Branch 3, from the start
+### Branch 3, from the start
 
-### 9. user
+#### 9. user
 
 Lost
 )j";
@@ -130,8 +130,51 @@ Lost
 
 TEST(MarkdownPage, WithoutMappingSaysSo) {
     EXPECT_EQ(Page(R"j({"title":""})j", BranchChoice::All),
-              "---\ntitle: \"\"\nid: \"\"\ncreated: null\nupdated: null\n---\n\n# \\(no title\\)\n"
-              "\n*This conversation has no messages \\(no mapping\\)\\.*\n");
+              "---\ntitle: \"\"\nid: \"\"\ncreated: null\nupdated: null\n---\n\n# (no title)\n"
+              "\n*This conversation has no messages (no mapping).*\n");
+}
+
+// Message text that would break or run in a rendered page: headings at the
+// message's level and above, raw HTML, a colour code and a control
+// character, and an answer stopped inside its code block.
+TEST(MarkdownPage, MessageTextKeepsThePageWhole) {
+    constexpr const char* kHostile = R"j({
+      "title": "Open <b>", "conversation_id": "c-2", "create_time": 1709640000, "current_node": "u2",
+      "mapping": {
+        "u1": {"message": {"author": {"role": "user"}, "create_time": 1709640000, "content": {"content_type": "text",
+               "parts": ["# Why?\n<style>body{}</style>\u001b[31mred\u001b[0m\u0001"]}}},
+        "a1": {"parent": "u1", "message": {"author": {"role": "assistant"}, "content": {"content_type": "text",
+               "parts": ["## Summary\n```python\nprint('<x>')"]}}},
+        "u2": {"parent": "a1", "message": {"author": {"role": "user"}, "content": {"content_type": "text",
+               "parts": ["After"]}}}
+      }
+    })j";
+    EXPECT_EQ(Page(kHostile, BranchChoice::Current), R"j(---
+title: "Open \\\x3Cb>"
+id: "c-2"
+created: 2024-03-05T12:00:00Z
+updated: null
+---
+
+# Open \<b>
+
+## 1. user · 2024-03-05T12:00:00Z
+
+### Why?
+\<style>body{}\</style>red␁
+
+## 2. assistant
+
+#### Summary
+
+```python
+print('<x>')
+```
+
+## 3. user
+
+After
+)j");
 }
 
 }  // namespace

@@ -47,9 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "What is this?",
                     {"content_type":"audio_transcription","text":"spoken"},
                     {"content_type":"mystery"}]}})j",
-                 "\n*\\(image not in the export\\: file\\-service\\:\\/\\/file\\-ABC\\)*\n"
+                 "\n*(image not in the export: file-service://file-ABC)*\n"
                  "\nWhat is this?\n\nspoken\n"
-                 "\n*\\(a part of kind \\\"mystery\\\" with nothing to show\\)*\n"},
+                 "\n*(a part of kind \"mystery\" with nothing to show)*\n"},
         KindCase{"code_with_language", R"j({"content":{"content_type":"code","language":"python","text":"print(1)"}})j",
                  "\n```python\nprint(1)\n```\n"},
         KindCase{"code_unknown_language_and_backticks",
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{
             "tether_quote",
             R"j({"content":{"content_type":"tether_quote","title":"A [b]","url":"https://e.com/a b","text":"quoted"}})j",
-            "\n**A \\[b\\]**\n\n[https\\:\\/\\/e\\.com\\/a b](<https://e.com/a%20b>)\n\nquoted\n"},
+            "\n**A \\[b\\]**\n\n[https://e.com/a b](<https://e.com/a%20b>)\n\nquoted\n"},
         KindCase{"tether_browsing_display",
                  R"j({"content":{"content_type":"tether_browsing_display","result":"[0] Page (e.com)"}})j",
                  "\n[0] Page (e.com)\n"},
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"other_kind_with_strings",
                  R"j({"content":{"content_type":"system_error","name":"E","text":"boom","n":1}})j", "\nE\n\nboom\n"},
         KindCase{"other_kind_without_strings", R"j({"content":{"content_type":"app_pairing","n":1}})j",
-                 "\n*\\(a message of kind \\\"app\\_pairing\\\" with nothing to show\\)*\n"},
+                 "\n*(a message of kind \"app_pairing\" with nothing to show)*\n"},
         KindCase{"no_content", R"j({"author":{"role":"user"}})j", ""},
         // Attached files follow the parts, each named as missing here (no
         // export files given); one without an id is no file, and the
@@ -89,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"content_type":"image_asset_pointer","asset_pointer":"sediment://file_0a1b"}, "x"]},
                     "metadata":{"attachments":[{"id":"file-0a1b","name":"shown.png"},{"name":"no id"},
                                                {"id":"file-2","name":"a*b.txt","size":3},{"id":"file-3"}]}})j",
-                 "\n*\\(image not in the export\\: sediment\\:\\/\\/file\\_0a1b\\)*\n\nx\n"
-                 "\n*\\(file not in the export\\: a\\*b\\.txt\\)*\n"
-                 "\n*\\(file not in the export\\: file\\-3\\)*\n"},
+                 "\n*(image not in the export: sediment://file_0a1b)*\n\nx\n"
+                 "\n*(file not in the export: a\\*b.txt)*\n"
+                 "\n*(file not in the export: file-3)*\n"},
         KindCase{"attachment_without_content", R"j({"metadata":{"attachments":[{"id":"file-9","name":"only.pdf"}]}})j",
-                 "\n*\\(file not in the export\\: only\\.pdf\\)*\n"}),
+                 "\n*(file not in the export: only.pdf)*\n"}),
     test::CaseName());
 
 TEST(HiddenMessage, IsToldByItsMetadata) {

@@ -1,0 +1,809 @@
+#include "exporter/message_markdown.h"
+
+#include "exporter/markdown_text.h"
+#include "exporter/visible_controls.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace pd {
+
+namespace {
+
+using Size = std::size_t;
+constexpr Size kNone = std::string_view::npos;
+// A backtick run longer than this is never a code span's: it is escaped.
+constexpr Size kLongestCodeRun = 64;
+
+bool IsPunct(char c) {
+    return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
+}
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsBlank(std::string_view line) { return std::all_of(line.begin(), line.end(), IsSpaceOrTab); }
+
+struct Indent {
+    int columns = 0;
+    Size bytes = 0;
+};
+
+Indent MeasureIndent(std::string_view line) {
+    Indent in;
+    while (in.bytes < line.size() && IsSpaceOrTab(line[in.bytes])) {
+        in.columns = line[in.bytes] == '\t' ? (in.columns / 4 + 1) * 4 : in.columns + 1;
+        ++in.bytes;
+    }
+    return in;
+}
+
+// The bytes of `line` after at most `columns` columns of indentation.
+std::string_view StripIndent(std::string_view line, int columns) {
+    int at = 0;
+    Size i = 0;
+    while (i < line.size() && at < columns && IsSpaceOrTab(line[i])) {
+        const int next = line[i] == '\t' ? (at / 4 + 1) * 4 : at + 1;
+        if (next > columns) break;
+        at = next;
+        ++i;
+    }
+    return line.substr(i);
+}
+
+Size RunOf(std::string_view text, Size at, char c) {
+    Size end = at;
+    while (end < text.size() && text[end] == c) ++end;
+    return end - at;
+}
+
+// A list marker at the start of `rest` ("-", "+", "*", or up to nine digits
+// and "." or ")"), followed by a space, a tab or the line's end: its bytes
+// with the spaces after it, or 0.
+Size ListMarkerEnd(std::string_view rest) {
+    Size i = 0;
+    if (!rest.empty() && (rest[0] == '-' || rest[0] == '+' || rest[0] == '*')) {
+        i = 1;
+    } else {
+        while (i < rest.size() && i < 9 && IsDigit(rest[i])) ++i;
+        if (i == 0 || i >= rest.size() || (rest[i] != '.' && rest[i] != ')')) return 0;
+        ++i;
+    }
+    if (i < rest.size() && !IsSpaceOrTab(rest[i])) return 0;
+    while (i < rest.size() && IsSpaceOrTab(rest[i])) ++i;
+    return i;
+}
+
+// The level of an ATX heading that starts `rest`, or 0.
+int AtxLevel(std::string_view rest) {
+    const Size hashes = RunOf(rest, 0, '#');
+    if (hashes < 1 || hashes > 6) return 0;
+    return hashes == rest.size() || IsSpaceOrTab(rest[hashes]) ? static_cast<int>(hashes) : 0;
+}
+
+// '=' or '-' when `rest` is only that character (then spaces): a setext
+// heading's underline under a paragraph.
+char SetextUnderline(std::string_view rest) {
+    if (rest.empty() || (rest[0] != '=' && rest[0] != '-')) return 0;
+    const Size run = RunOf(rest, 0, rest[0]);
+    return IsBlank(rest.substr(run)) ? rest[0] : 0;
+}
+
+bool IsThematicBreak(std::string_view rest) {
+    if (rest.empty() || (rest[0] != '*' && rest[0] != '-' && rest[0] != '_')) return false;
+    int count = 0;
+    for (const char c : rest) {
+        if (c == rest[0]) {
+            ++count;
+        } else if (!IsSpaceOrTab(c)) {
+            return false;
+        }
+    }
+    return count >= 3;
+}
+
+struct FenceOpening {
+    char c = 0;
+    Size length = 0;
+    std::string_view info;
+};
+
+std::optional<FenceOpening> OpensFence(std::string_view rest) {
+    if (rest.empty() || (rest[0] != '`' && rest[0] != '~')) return std::nullopt;
+    const Size run = RunOf(rest, 0, rest[0]);
+    if (run < 3) return std::nullopt;
+    const std::string_view info = rest.substr(run);
+    if (rest[0] == '`' && info.find('`') != std::string_view::npos) return std::nullopt;
+    return FenceOpening{rest[0], run, info};
+}
+
+bool ClosesFence(std::string_view line, char c, Size length) {
+    const Indent in = MeasureIndent(line);
+    if (in.columns > 3) return false;
+    const Size run = RunOf(line, in.bytes, c);
+    return run >= length && IsBlank(line.substr(in.bytes + run));
+}
+
+// The language of a fence's info string: its first word, of the characters
+// a language name has. The rest (attributes, a raw-output marker some
+// renderers obey) is left out.
+std::string FenceInfo(std::string_view info) {
+    const Indent in = MeasureIndent(info);
+    info.remove_prefix(in.bytes);
+    Size end = 0;
+    while (end < info.size() && !IsSpaceOrTab(info[end])) ++end;
+    return FenceLanguage(info.substr(0, end));
+}
+
+// How a line can make its block a table: 1 for a delimiter row of a pipe
+// table, 2 for the dashed lines of tables whose columns go by position
+// (and rules of spaced dashes, which look alike), 0 otherwise. Taken
+// broadly: a line counted as a table's only makes code spans stricter.
+int TableLineKind(std::string_view line) {
+    Size i = 0;
+    while (i < line.size() && (IsSpaceOrTab(line[i]) || line[i] == '>')) ++i;
+    line.remove_prefix(i);
+    while (!line.empty() && IsSpaceOrTab(line.back())) line.remove_suffix(1);
+    if (line.empty()) return 0;
+    bool dash = false;
+    bool pipe = false;
+    bool colon = false;
+    bool plus = false;
+    bool space = false;
+    for (const char c : line) {
+        switch (c) {
+            case '-':
+            case '=':
+                dash = true;
+                break;
+            case '|':
+                pipe = true;
+                break;
+            case ':':
+                colon = true;
+                break;
+            case '+':
+                plus = true;
+                break;
+            case ' ':
+            case '\t':
+                space = true;
+                break;
+            default:
+                return 0;
+        }
+    }
+    if (!dash) return 0;
+    if (plus || (space && !pipe)) return 2;
+    return pipe || colon ? 1 : 0;
+}
+
+// Whether a scheme ("javascript:") starts the destination, once escapes
+// are undone and the spaces and controls a browser skips are left out, and
+// it is not one a page may link to.
+bool HasForeignScheme(std::string_view destination) {
+    std::string scheme;
+    for (Size i = 0; i < destination.size(); ++i) {
+        char c = destination[i];
+        if (c == '\\' && i + 1 < destination.size() && IsPunct(destination[i + 1])) c = destination[++i];
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) continue;
+        if (c == '<' && scheme.empty()) continue;
+        if (c == ':') return !scheme.empty() && scheme != "http" && scheme != "https" && scheme != "mailto";
+        const bool fits = IsLetter(c) || (!scheme.empty() && (IsDigit(c) || c == '+' || c == '-' || c == '.'));
+        if (!fits || scheme.size() >= 32) return false;
+        scheme.push_back(Lower(c));
+    }
+    return false;
+}
+
+class MessageWriter {
+public:
+    MessageWriter(std::string& out, std::string_view text, const MessageMarkdownOptions& options)
+        : out_(out), s_(text), options_(options) {
+        for (const char c : std::string_view("\n\\`<&]!{")) special_[static_cast<unsigned char>(c)] = true;
+        if (options_.forRenderer) special_['$'] = true;
+        findTables();
+    }
+
+    void write() {
+        while (pos_ < s_.size()) line();
+        if (fence_) {
+            out_.append(fence_->length, fence_->c);
+            out_ += '\n';
+        }
+    }
+
+private:
+    struct OpenFence {
+        char c;
+        Size length;
+        int indent;
+    };
+
+    Size lineEnd(Size from) const {
+        const Size end = s_.find('\n', from);
+        return end == kNone ? s_.size() : end;
+    }
+
+    // Ends the line that ends at `end`.
+    void finishLine(Size end) {
+        if (end < s_.size()) {
+            out_ += '\n';
+            pos_ = end + 1;
+        } else {
+            out_ += '\n';
+            pos_ = s_.size();
+        }
+    }
+
+    // The blocks (runs of lines between blank lines) that hold a table's
+    // delimiter row, and whether any line has a table by position.
+    // A table runs from its header line, the line above its delimiter
+    // row, to the next blank line.
+    void findTables() {
+        Size tableStart = kNone;
+        Size previousLine = kNone;
+        for (Size at = 0; at <= s_.size();) {
+            const Size end = lineEnd(at);
+            const std::string_view line = s_.substr(at, end - at);
+            const bool blank = IsBlank(line);
+            if (!blank && line.find('-') != std::string_view::npos) {
+                const int kind = TableLineKind(line);
+                if (kind == 2) positionalTables_ = true;
+                if (kind == 1 && tableStart == kNone) tableStart = previousLine == kNone ? at : previousLine;
+            }
+            previousLine = blank ? kNone : at;
+            if (blank || end >= s_.size()) {
+                if (tableStart != kNone) tableBlocks_.push_back({tableStart, end});
+                tableStart = kNone;
+            }
+            if (end >= s_.size()) break;
+            at = end + 1;
+        }
+    }
+
+    bool inTable(Size at) {
+        while (nextTable_ < tableBlocks_.size() && tableBlocks_[nextTable_].second < at) ++nextTable_;
+        return nextTable_ < tableBlocks_.size() && tableBlocks_[nextTable_].first <= at;
+    }
+
+    bool endsWithBlankLine() const {
+        return out_.empty() || (out_.size() >= 2 && out_[out_.size() - 1] == '\n' && out_[out_.size() - 2] == '\n');
+    }
+
+    void line() {
+        const Size end = lineEnd(pos_);
+        const std::string_view line = s_.substr(pos_, end - pos_);
+        if (fence_) {
+            fenceLine(line);
+            finishLine(end);
+            return;
+        }
+        if (IsBlank(line)) {
+            out_ += line;
+            paragraph_ = false;
+            afterBlank_ = true;
+            finishLine(end);
+            return;
+        }
+        const Indent in = MeasureIndent(line);
+        const std::string_view rest = line.substr(in.bytes);
+        const bool table = inTable(pos_);
+        const Size marker = ListMarkerEnd(rest);
+        if (afterBlank_ && in.columns == 0 && marker == 0) listContent_ = 0;
+        afterBlank_ = false;
+
+        if (in.columns <= listContent_ + 3) {
+            if (const std::optional<FenceOpening> opening = OpensFence(rest)) {
+                if (!endsWithBlankLine()) out_ += '\n';
+                out_.append(opening->length, opening->c);
+                out_ += FenceInfo(opening->info);
+                fence_ = OpenFence{opening->c, opening->length, in.columns};
+                paragraph_ = false;
+                finishLine(end);
+                return;
+            }
+        }
+        if (headingLine(line)) {
+            paragraph_ = false;
+            pos_ = inlineText(pos_ + headingTextStart_, true);
+            finishLine(pos_ < s_.size() ? pos_ : s_.size());
+            return;
+        }
+        if (const char underline = SetextUnderline(rest);
+            underline && in.columns <= listContent_ + 3 && (paragraph_ || table)) {
+            setextLine(line, in, underline, table);
+            finishLine(end);
+            return;
+        }
+        if (in.columns <= 3 && IsThematicBreak(rest)) {
+            out_ += line;
+            paragraph_ = false;
+            finishLine(end);
+            return;
+        }
+        if (marker != 0 || (!rest.empty() && rest[0] == '>')) {
+            if (marker != 0) listContent_ = in.columns + static_cast<int>(std::max<Size>(marker, 2));
+            paragraph_ = true;
+            paragraphPlain_ = false;
+            paragraphOut_ = out_.size();
+        } else if (!paragraph_ && (in.columns <= listContent_ + 3)) {
+            paragraph_ = true;
+            paragraphPlain_ = in.columns <= 3 && listContent_ == 0 && !table;
+            paragraphOut_ = out_.size();
+        }
+        out_.append(line.substr(0, in.bytes));
+        Size at = pos_ + in.bytes;
+        // A fenced div of a renderer that has them: left as text.
+        if (rest.starts_with(":::")) {
+            out_ += '\\';
+        }
+        at = inlineText(at, false);
+        finishLine(at);
+    }
+
+    // A line of an open fence: its indentation up to the fence's taken off,
+    // as a renderer does, so the block can start at the line's start.
+    void fenceLine(std::string_view line) {
+        const std::string_view content = StripIndent(line, fence_->indent);
+        if (ClosesFence(content, fence_->c, fence_->length)) {
+            out_.append(fence_->length, fence_->c);
+            fence_.reset();
+            afterBlank_ = true;
+            return;
+        }
+        out_ += content;
+    }
+
+    // An ATX heading, also inside quotes and list items: its marks and the
+    // level moved down, written to out_. Sets headingTextStart_ to where its
+    // text starts in `line`.
+    bool headingLine(std::string_view line) {
+        Size i = 0;
+        for (;;) {
+            const Size spaces = std::min<Size>(MeasureIndent(line.substr(i)).bytes, 3);
+            const std::string_view rest = line.substr(i + spaces);
+            if (!rest.empty() && rest[0] == '>') {
+                i += spaces + 1;
+                continue;
+            }
+            if (const Size marker = ListMarkerEnd(rest); marker != 0 && marker < rest.size()) {
+                i += spaces + marker;
+                continue;
+            }
+            const int level = AtxLevel(rest);
+            if (level == 0) return false;
+            out_.append(line.substr(0, i + spaces));
+            out_.append(static_cast<Size>(std::min(6, level + options_.headingShift)), '#');
+            headingTextStart_ = i + spaces + static_cast<Size>(level);
+            return true;
+        }
+    }
+
+    // An underline under a paragraph: a paragraph of plain lines becomes
+    // an ATX heading of the moved level.
+    void setextLine(std::string_view line, const Indent& in, char underline, bool table) {
+        if (paragraph_ && paragraphPlain_ && !table) {
+            std::string text;
+            Size at = paragraphOut_;
+            while (at < out_.size()) {
+                Size end = out_.find('\n', at);
+                if (end == kNone) end = out_.size();
+                std::string_view part(out_.data() + at, end - at);
+                while (!part.empty() && IsSpaceOrTab(part.front())) part.remove_prefix(1);
+                while (!part.empty() && IsSpaceOrTab(part.back())) part.remove_suffix(1);
+                if (!part.empty()) {
+                    if (!text.empty()) text += ' ';
+                    text += part;
+                }
+                at = end + 1;
+            }
+            out_.resize(paragraphOut_);
+            out_.append(static_cast<Size>(std::min(6, (underline == '=' ? 1 : 2) + options_.headingShift)), '#');
+            out_ += ' ';
+            out_ += text;
+            paragraph_ = false;
+            return;
+        }
+        // Inside a list item's text it would make a heading there: left as
+        // text. Anywhere else (under a quote or a table, or before a list
+        // item's indent) it makes none, and stays as it is.
+        out_.append(line.substr(0, in.bytes));
+        if (paragraph_ && !table && listContent_ > 0 && in.columns >= listContent_) out_ += '\\';
+        out_.append(line.substr(in.bytes));
+    }
+
+    // Inline text from `at` to the line's end (or past it, when a code span,
+    // a link's destination or a TeX span goes on): gives where it stopped,
+    // at a line break or the text's end.
+    Size inlineText(Size at, bool heading) {
+        const Size n = s_.size();
+        urlCheckedTo_ = at;
+        urlRun_ = false;
+        while (at < n) {
+            Size run = at;
+            while (run < n && !special_[static_cast<unsigned char>(s_[run])]) ++run;
+            out_.append(s_.data() + at, run - at);
+            at = run;
+            if (at >= n) break;
+            const char c = s_[at];
+            switch (c) {
+                case '\n':
+                    return at;
+                case '\\':
+                    if (options_.forRenderer && at + 1 < n && (s_[at + 1] == '(' || s_[at + 1] == '[')) {
+                        const Size end = findAfter(at + 2, s_[at + 1] == '(' ? "\\)" : "\\]", heading);
+                        if (end != kNone) {
+                            appendTex(at, end);
+                            at = end;
+                            break;
+                        }
+                    }
+                    if (at + 1 < n && IsPunct(s_[at + 1])) {
+                        out_.append(s_.data() + at, 2);
+                        at += 2;
+                    } else {
+                        out_ += '\\';
+                        ++at;
+                    }
+                    break;
+                case '$':
+                    if (at + 1 < n && s_[at + 1] == '$') {
+                        const Size end = findAfter(at + 2, "$$", heading);
+                        if (end != kNone) {
+                            appendTex(at, end);
+                            at = end;
+                            break;
+                        }
+                    }
+                    out_ += '$';
+                    ++at;
+                    break;
+                case '`':
+                    if (inUrlRun(at)) {
+                        const Size length = RunOf(s_, at, '`');
+                        for (Size i = 0; i < length; ++i) out_ += "\\`";
+                        at += length;
+                    } else {
+                        at = codeSpan(at, heading);
+                    }
+                    break;
+                case '<':
+                    at = angle(at);
+                    break;
+                case '&':
+                    if (at + 1 < n && (s_[at + 1] == '#' || IsLetter(s_[at + 1]) || IsDigit(s_[at + 1]))) out_ += '\\';
+                    out_ += '&';
+                    ++at;
+                    break;
+                case ']':
+                    at = closingBracket(at);
+                    break;
+                case '!':
+                    out_ += '!';
+                    ++at;
+                    // A picture would load from wherever it names: left as text
+                    // (the renderer makes it a link itself).
+                    if (at < n && s_[at] == '[' && !options_.forRenderer) {
+                        out_ += "\\[";
+                        ++at;
+                    }
+                    break;
+                case '{':
+                    if (heading || (!out_.empty() && (out_.back() == ']' || out_.back() == ')' || out_.back() == '`')))
+                        out_ += '\\';
+                    out_ += '{';
+                    ++at;
+                    break;
+                default:
+                    out_ += c;
+                    ++at;
+                    break;
+            }
+        }
+        return at;
+    }
+
+    // Whether the line at `at` may start a block of its own, so that a span
+    // does not run on into it.
+    bool mayStartBlock(Size at) const {
+        const std::string_view line = s_.substr(at, lineEnd(at) - at);
+        if (IsBlank(line)) return true;
+        const std::string_view rest = line.substr(MeasureIndent(line).bytes);
+        const char c = rest[0];
+        return c == '#' || c == '>' || c == '|' || ListMarkerEnd(rest) != 0 || OpensFence(rest) ||
+               SetextUnderline(rest) || IsThematicBreak(rest) || inTableConst(at);
+    }
+
+    bool inTableConst(Size at) const {
+        for (Size i = nextTable_; i < tableBlocks_.size(); ++i) {
+            if (tableBlocks_[i].first > at) return false;
+            if (tableBlocks_[i].second >= at) return true;
+        }
+        return false;
+    }
+
+    // Where `closer` ends, searched from `from` on this line or, outside
+    // headings, on the lines that go on with its paragraph; kNone when not
+    // there. A search that failed is remembered up to where it ended.
+    Size findAfter(Size from, std::string_view closer, bool heading) {
+        Size& failedUntil = noTexBefore_[closer == "$$" ? 0 : closer[1] == ')' ? 1 : 2];
+        if (failedUntil > from) return kNone;
+        Size at = from;
+        for (; at < s_.size(); ++at) {
+            if (s_[at] == '\n') {
+                if (heading || mayStartBlock(at + 1)) break;
+                continue;
+            }
+            if (s_.compare(at, closer.size(), closer) == 0) return at + closer.size();
+            if (s_[at] == '\\' && at + 1 < s_.size() && s_[at + 1] != '\n') ++at;
+        }
+        failedUntil = at;
+        return kNone;
+    }
+
+    // A TeX span, every ASCII punctuation character escaped, so the renderer
+    // gives it back as typed.
+    void appendTex(Size from, Size end) {
+        for (Size i = from; i < end; ++i) {
+            if (IsPunct(s_[i])) out_ += '\\';
+            out_ += s_[i];
+        }
+    }
+
+    // A run of backticks at `at`: with the next run of as many on this line
+    // or the lines that go on with the paragraph, a code span, written on
+    // one line; alone, escaped backticks. In a table a span may not hold a
+    // cell's bar, and where a table goes by position (so its columns can
+    // cut a span) there is none.
+    Size codeSpan(Size at, bool heading) {
+        const Size length = RunOf(s_, at, '`');
+        const Size open = at + length;
+        const bool table = inTable(at);
+        Size close = kNone;
+        if (length <= kLongestCodeRun && !positionalTables_) close = findRun(open, length, heading || table);
+        if (close != kNone && table && s_.substr(open, close - open).find('|') != std::string_view::npos) close = kNone;
+        if (close == kNone) {
+            for (Size i = 0; i < length; ++i) out_ += "\\`";
+            return open;
+        }
+        out_.append(length, '`');
+        for (Size i = open; i < close; ++i) {
+            if (s_[i] != '\n') {
+                out_ += s_[i];
+                continue;
+            }
+            out_ += ' ';
+            while (i + 1 < close && IsSpaceOrTab(s_[i + 1])) ++i;
+        }
+        out_.append(length, '`');
+        return close + length;
+    }
+
+    // The next run of exactly `length` backticks from `from`. A search that
+    // failed is remembered up to where it ended, so many lone backticks cost
+    // one search each of their lengths.
+    Size findRun(Size from, Size length, bool oneLine) {
+        if (noRunBefore_[length] > from) return kNone;
+        Size at = from;
+        while (at < s_.size()) {
+            const char c = s_[at];
+            if (c == '`') {
+                const Size run = RunOf(s_, at, '`');
+                if (run == length) return at;
+                at += run;
+                continue;
+            }
+            if (c == '\n' && (oneLine || mayStartBlock(at + 1))) break;
+            ++at;
+        }
+        noRunBefore_[length] = at;
+        return kNone;
+    }
+
+    // Whether the run of text without spaces that `at` is in holds a bare
+    // address ("://", "www."), which a renderer's extension makes a link of
+    // up to the next space or "<", taking in backslashes and backticks: in
+    // it, no code span starts and "<" is written as a reference. Told from
+    // the run's start, each byte looked at once.
+    bool inUrlRun(Size at) {
+        for (Size i = urlCheckedTo_; i < at; ++i) {
+            const char c = s_[i];
+            if (c == ' ' || c == '\t' || c == '\n') {
+                urlRun_ = false;
+            } else if (!urlRun_ && ((c == ':' && s_.compare(i, 3, "://") == 0) ||
+                                    ((c == 'w' || c == 'W') && i + 3 < s_.size() && Lower(s_[i + 1]) == 'w' &&
+                                     Lower(s_[i + 2]) == 'w' && s_[i + 3] == '.'))) {
+                urlRun_ = true;
+            }
+        }
+        urlCheckedTo_ = std::max(urlCheckedTo_, at);
+        return urlRun_;
+    }
+
+    // "<": kept for an autolink to http, https or mailto and, for the
+    // renderer, a <br> tag; escaped when it could start a tag.
+    Size angle(Size at) {
+        const Size n = s_.size();
+        if (const Size end = autolinkEnd(at); end != kNone) {
+            out_.append(s_.data() + at, end - at);
+            return end;
+        }
+        if (options_.forRenderer) {
+            for (const std::string_view tag : {"<br>", "<br/>", "<br />"}) {
+                bool same = at + tag.size() <= n;
+                for (Size i = 0; same && i < tag.size(); ++i) same = Lower(s_[at + i]) == tag[i];
+                if (same) {
+                    out_.append(s_.data() + at, tag.size());
+                    return at + tag.size();
+                }
+            }
+        }
+        if (at + 1 < n && (IsLetter(s_[at + 1]) || s_[at + 1] == '/' || s_[at + 1] == '!' || s_[at + 1] == '?')) {
+            // A bare address before it would take the backslash into the
+            // link and leave the "<" to start a tag: there, a reference.
+            out_ += inUrlRun(at) ? "&lt;" : "\\<";
+        } else {
+            out_ += '<';
+        }
+        return at + 1;
+    }
+
+    Size autolinkEnd(Size at) const {
+        Size i = at + 1;
+        std::string scheme;
+        while (i < s_.size() && scheme.size() <= 6 && IsLetter(s_[i])) scheme.push_back(Lower(s_[i++]));
+        if (i >= s_.size() || s_[i] != ':' || (scheme != "http" && scheme != "https" && scheme != "mailto"))
+            return kNone;
+        for (++i; i < s_.size(); ++i) {
+            const char c = s_[i];
+            if (c == '>') return i + 1;
+            if (static_cast<unsigned char>(c) <= 0x20 || c == '<') return kNone;
+        }
+        return kNone;
+    }
+
+    // "]": before "(" or ":" comes a link's destination, written so that
+    // it holds no markup whether or not a link forms; a destination to a
+    // scheme a page may not link to escapes the bracket, so no link forms.
+    Size closingBracket(Size at) {
+        const Size n = s_.size();
+        const char kind = at + 1 < n ? s_[at + 1] : '\0';
+        if (kind != '(' && kind != ':') {
+            out_ += ']';
+            return at + 1;
+        }
+        Size start = at + 2;
+        while (start < n && IsSpaceOrTab(s_[start])) ++start;
+        // A destination may stand on the next line. When that line is
+        // left to be read as a line of its own, no link may form: the
+        // renderer would take the line for the destination.
+        bool foreign = false;
+        if (start < n && s_[start] == '\n') {
+            if (mayStartBlock(start + 1)) {
+                foreign = true;
+            } else {
+                ++start;
+                while (start < n && IsSpaceOrTab(s_[start])) ++start;
+            }
+        }
+        const Size end = destinationEnd(start);
+        out_ += foreign || HasForeignScheme(s_.substr(start, end - start)) ? "\\]" : "]";
+        out_ += kind;
+        out_.append(s_.data() + at + 2, start - (at + 2));
+        appendInert(start, end);
+        Size after = end;
+        // A title on the same line.
+        Size title = after;
+        while (title < n && IsSpaceOrTab(s_[title])) ++title;
+        if (title > after && title < n && (s_[title] == '"' || s_[title] == '\'' || s_[title] == '(')) {
+            const char closer = s_[title] == '(' ? ')' : s_[title];
+            Size i = title + 1;
+            while (i < n && s_[i] != closer && s_[i] != '\n')
+                i += s_[i] == '\\' && i + 1 < n && s_[i + 1] != '\n' ? Size{2} : Size{1};
+            if (i < n && s_[i] == closer) {
+                out_.append(s_.data() + after, title - after);
+                appendInert(title, i + 1);
+                after = i + 1;
+            }
+        }
+        return after;
+    }
+
+    Size destinationEnd(Size at) const {
+        const Size n = s_.size();
+        if (at < n && s_[at] == '<') {
+            for (Size i = at + 1; i < n; ++i) {
+                if (s_[i] == '\\' && i + 1 < n && s_[i + 1] != '\n') {
+                    ++i;
+                } else if (s_[i] == '>') {
+                    return i + 1;
+                } else if (s_[i] == '<' || s_[i] == '\n') {
+                    break;
+                }
+            }
+        }
+        int depth = 0;
+        Size i = at;
+        for (; i < n; ++i) {
+            const char c = s_[i];
+            if (static_cast<unsigned char>(c) <= 0x20) break;
+            if (c == '\\' && i + 1 < n && IsPunct(s_[i + 1])) {
+                ++i;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                if (depth == 0) break;
+                --depth;
+            }
+        }
+        return i;
+    }
+
+    // A destination or a title: backticks, "<" and "&" escaped, so that
+    // it reads the same as a link's part or as text.
+    void appendInert(Size from, Size end) {
+        for (Size i = from; i < end; ++i) {
+            const char c = s_[i];
+            if (c == '\\' && i + 1 < end && IsPunct(s_[i + 1])) {
+                out_.append(s_.data() + i, 2);
+                ++i;
+                continue;
+            }
+            if (c == '<') {
+                out_ += "&lt;";  // as in a bare address (inUrlRun)
+                continue;
+            }
+            if (c == '`' || c == '&') out_ += '\\';
+            out_ += c;
+        }
+    }
+
+    std::string& out_;
+    std::string_view s_;
+    MessageMarkdownOptions options_;
+    std::array<bool, 256> special_{};
+    Size pos_ = 0;
+
+    std::optional<OpenFence> fence_;
+    bool paragraph_ = false;
+    bool paragraphPlain_ = false;
+    Size paragraphOut_ = 0;
+    bool afterBlank_ = true;
+    int listContent_ = 0;
+    Size headingTextStart_ = 0;
+
+    std::vector<std::pair<Size, Size>> tableBlocks_;
+    Size nextTable_ = 0;
+    bool positionalTables_ = false;
+    std::array<Size, kLongestCodeRun + 1> noRunBefore_{};
+    std::array<Size, 3> noTexBefore_{};
+    Size urlCheckedTo_ = 0;
+    bool urlRun_ = false;
+};
+
+bool HasControls(std::string_view text) {
+    for (Size i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (StartsControl(c, i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AppendMessageMarkdown(std::string& out, std::string_view text, const MessageMarkdownOptions& options) {
+    // Controls go first: a colour code dropped between two backticks joins
+    // them into one run, which must be seen as such.
+    std::string cleaned;
+    if (HasControls(text)) {
+        cleaned = VisibleControls(text);
+        text = cleaned;
+    }
+    MessageWriter(out, text, options).write();
+}
+
+}  // namespace pd
