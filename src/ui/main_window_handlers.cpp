@@ -4,6 +4,7 @@
 
 #include "base/failure.h"
 #include "ui/entry_list_view.h"
+#include "ui/transcript_edit.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 #include "view/pane_lines.h"
@@ -14,13 +15,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTreeWidget>
-
-#include <algorithm>
 
 namespace pd {
 namespace {
@@ -152,52 +149,21 @@ void TForm1::selectFirstEntryAndShow() {
 }
 
 void TForm1::setMemoLines(const QStringList& lines) {
-    FHits.clear();
+    Memo1->setMarks({});
     // One block per line; a trailing empty line stays an empty last block.
     Memo1->setPlainText(lines.join(u'\n'));
 }
 
 void TForm1::highlightSearchHits(const ConversationView& view) {
-    FHits = TranscriptHits(view, FSearchTerm);
-    if (FHits.empty()) return;
+    std::vector<TextSpan> hits = TranscriptHits(view, FSearchTerm);
+    if (hits.empty()) return;
     // The first hit in the middle of the pane (as far as the text allows),
     // with the caret at its start: the lines around it show too.
     QTextCursor cursor(Memo1->document());
-    cursor.setPosition(static_cast<int>(FHits.front().start));
+    cursor.setPosition(static_cast<int>(hits.front().start));
     Memo1->setTextCursor(cursor);
     Memo1->centerCursor();
-    markVisibleHits();
-}
-
-void TForm1::markVisibleHits() {
-    if (FHits.empty()) return;
-    // Only the lines in sight get their marks, each line once, as it comes
-    // into view: a long message with a common word holds hundreds of
-    // thousands of hits. The marks are formats laid over the lines' layouts,
-    // so the text itself stays exactly as shown.
-    constexpr int kMarked = 1;
-    const QRect area = Memo1->viewport()->rect();
-    const QTextBlock last = Memo1->cursorForPosition(area.bottomRight()).block();
-    QTextCharFormat mark;
-    mark.setBackground(QColor(0xFF, 0xD5, 0x4F));
-    mark.setForeground(QColor(Qt::black));
-    for (QTextBlock block = Memo1->cursorForPosition(area.topLeft()).block(); block.isValid(); block = block.next()) {
-        if (block.userState() != kMarked) {
-            block.setUserState(kMarked);
-            const auto lineStart = static_cast<qsizetype>(block.position());
-            const auto lineEnd = lineStart + block.length();
-            QList<QTextLayout::FormatRange> marks;
-            auto hit = std::lower_bound(FHits.begin(), FHits.end(), lineStart,
-                                        [](const TextSpan& h, qsizetype at) { return h.start < at; });
-            for (; hit != FHits.end() && hit->start < lineEnd; ++hit)
-                marks.append({static_cast<int>(hit->start - lineStart), static_cast<int>(hit->length), mark});
-            if (!marks.isEmpty()) {
-                block.layout()->setFormats(marks);
-                Memo1->document()->markContentsDirty(block.position(), block.length());
-            }
-        }
-        if (block == last) break;
-    }
+    Memo1->setMarks(std::move(hits));
 }
 
 void TForm1::clearTree() {

@@ -1,0 +1,90 @@
+#include "ui/transcript_edit.h"
+
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace pd {
+
+TranscriptEdit::TranscriptEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(document(), &QTextDocument::contentsChange, this, &TranscriptEdit::followEdit);
+}
+
+void TranscriptEdit::setMarks(std::vector<TextSpan> spans) {
+    marks_ = std::move(spans);
+    viewport()->update();
+}
+
+// Amber: a tint light text and colour glyphs both stand out on, under a
+// frame that shows the mark's edges whatever the glyphs' colours.
+QColor TranscriptEdit::markTint() { return QColor(0xFF, 0xC1, 0x07, 0x59); }
+QColor TranscriptEdit::markFrame() { return QColor(0xFF, 0xD5, 0x4F); }
+
+void TranscriptEdit::followEdit(int position, int removed, int added) {
+    if (marks_.empty()) return;
+    // A mark the edit touches goes; those after it move with the text.
+    const qsizetype editEnd = position + removed;
+    std::vector<TextSpan> kept;
+    kept.reserve(marks_.size());
+    for (const TextSpan& mark : marks_) {
+        if (mark.start + mark.length <= position) {
+            kept.push_back(mark);
+        } else if (mark.start >= editEnd) {
+            kept.push_back({mark.start + added - removed, mark.length});
+        }
+    }
+    marks_ = std::move(kept);
+}
+
+std::vector<QRectF> TranscriptEdit::visibleMarkRects() {
+    std::vector<QRectF> rects;
+    if (marks_.empty()) return rects;
+    const QPointF offset = contentOffset();
+    const qreal bottom = viewport()->rect().bottom();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        // Lays the block out when it is not yet.
+        const QRectF box = blockBoundingGeometry(block).translated(offset);
+        if (box.top() > bottom) break;
+        if (!block.isVisible()) continue;
+        const qsizetype blockStart = block.position();
+        const qsizetype blockEnd = blockStart + block.length();
+        auto mark = std::lower_bound(marks_.begin(), marks_.end(), blockStart,
+                                     [](const TextSpan& m, qsizetype at) { return m.start + m.length <= at; });
+        const QTextLayout* layout = block.layout();
+        for (; mark != marks_.end() && mark->start < blockEnd; ++mark) {
+            const int from = static_cast<int>(std::max(mark->start, blockStart) - blockStart);
+            const int to = static_cast<int>(std::min(mark->start + mark->length, blockEnd) - blockStart);
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const int lineStart = line.textStart();
+                const int lineEnd = lineStart + line.textLength();
+                if (to <= lineStart || from >= lineEnd) continue;
+                const qreal left = line.cursorToX(std::max(from, lineStart));
+                const qreal right = line.cursorToX(std::min(to, lineEnd));
+                rects.emplace_back(QPointF(box.left() + std::min(left, right), box.top() + line.y()),
+                                   QPointF(box.left() + std::max(left, right), box.top() + line.y() + line.height()));
+            }
+        }
+    }
+    return rects;
+}
+
+void TranscriptEdit::paintEvent(QPaintEvent* event) {
+    const std::vector<QRectF> rects = visibleMarkRects();
+    if (!rects.empty()) {
+        // The tint first, under the glyphs.
+        QPainter painter(viewport());
+        for (const QRectF& rect : rects) painter.fillRect(rect, markTint());
+    }
+    QPlainTextEdit::paintEvent(event);
+    if (!rects.empty()) {
+        QPainter painter(viewport());
+        painter.setPen(QPen(markFrame(), 1));
+        for (const QRectF& rect : rects) painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+}  // namespace pd
