@@ -19,6 +19,8 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include <optional>
+
 namespace pd {
 namespace {
 
@@ -33,6 +35,16 @@ public:
 
 // Item data that ties a tree node to its record in FNodeRecords.
 constexpr int kRecordRole = Qt::UserRole + 1;
+
+// Text the pane takes longer than a moment to take in and lay out (a
+// tenth of a second or more), in UTF-16 units.
+constexpr qsizetype kLongText = 500'000;
+
+qsizetype TextUnits(const QStringList& texts) {
+    qsizetype units = 0;
+    for (const QString& text : texts) units += text.size();
+    return units;
+}
 
 }  // namespace
 
@@ -77,8 +89,16 @@ void TForm1::ListBox1Click() {
 
 void TForm1::ShowConversation(int index) {
     const ConversationView view = pd::BuildConversationView(FArchive.get(), index);
+    // A long transcript holds the window: the wait cursor says so at once.
+    std::optional<WaitCursor> wait;
+    if (TextUnits(view.memoAdditions) > kLongText) {
+        wait.emplace();
+        repaintBeforeLongStep();
+    }
     setMemoLines(view.paneLines());
     highlightSearchHits(view);
+    // Laid out now, under the wait cursor, rather than in the next paint.
+    Memo1->layOutTextInSight();
     {
         // One repaint for the whole rebuild, and no change events while the
         // nodes come and go: a node is only ever reported with its record.
@@ -109,7 +129,14 @@ void TForm1::TreeView1Change() {
     if (!slot.isValid()) return;  // the top node carries no record
     const auto at = static_cast<std::size_t>(slot.toULongLong());
     if (at >= FNodeRecords.size()) return;
-    setMemoLines(SplitPaneLines(NodeDetails(FNodeRecords[at])));
+    const QStringList details = NodeDetails(FNodeRecords[at]);
+    std::optional<WaitCursor> wait;
+    if (TextUnits(details) > kLongText) {
+        wait.emplace();
+        repaintBeforeLongStep();
+    }
+    setMemoLines(SplitPaneLines(details));
+    Memo1->layOutTextInSight();
     reportFileChange();
 }
 

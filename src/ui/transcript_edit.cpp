@@ -39,6 +39,14 @@ void TranscriptEdit::followEdit(int position, int removed, int added) {
     marks_ = std::move(kept);
 }
 
+void TranscriptEdit::layOutTextInSight() {
+    const QPointF offset = contentOffset();
+    const qreal bottom = viewport()->rect().bottom();
+    // Finding where a block lies lays it out.
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next())
+        if (blockBoundingGeometry(block).translated(offset).top() > bottom) break;
+}
+
 std::vector<QRectF> TranscriptEdit::visibleMarkRects() {
     std::vector<QRectF> rects;
     if (marks_.empty()) return rects;

@@ -28,6 +28,9 @@ public:
     // runs on.
     std::vector<QRectF> visibleMarkRects();
 
+    // Lays out the lines in sight now rather than in the next paint.
+    void layOutTextInSight();
+
     static QColor markTint();
     static QColor markFrame();
 

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -487,6 +488,42 @@ TEST_F(WindowWorkTest, SearchHitsAreMarkedInTheTranscriptUntilCleared) {
     EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(MemoLines(), view.paneLines());
     EXPECT_TRUE(Marks().empty());
+}
+
+// Showing a long message holds the window while the pane takes it in: the
+// wait cursor shows for as long, and only then; a short one shows without.
+TEST_F(WindowWorkTest, ALongMessageShowsUnderTheWaitCursor) {
+    QByteArray log;
+    while (log.size() < 700'000) log += "line of a pasted log\\n";
+    const auto conversation = [](const char* title, const QByteArray& text) {
+        return QByteArray(R"({"title":")") + title +
+               R"(","current_node":"m","mapping":{"m":{"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":[")" +
+               text + R"("]}}}}})";
+    };
+    form->LoadConversationFile(Fixture("[" + conversation("short", "hello") + "," + conversation("long", log) + "]"));
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    std::vector<int> cursors;  // the override cursor each time the pane's text is set, or -1
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [&] {
+        cursors.push_back(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : -1);
+    });
+    const struct {
+        int row;
+        int cursor;
+    } steps[] = {{1, Qt::WaitCursor}, {0, -1}, {1, Qt::WaitCursor}};
+    for (const auto& step : steps) {
+        cursors.clear();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(step.row));
+        EXPECT_EQ(cursors, std::vector<int>{step.cursor}) << "row " << step.row;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "row " << step.row;
+    }
+    // The long message's node in the tree, selected with the keyboard.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(1));
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    cursors.clear();
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(cursors, std::vector<int>{Qt::WaitCursor});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(WindowWorkTest, SelectingANodeShowsItsDetailsAndTheTopNodeChangesNothing) {
