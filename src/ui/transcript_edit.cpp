@@ -58,22 +58,24 @@ std::vector<QRectF> TranscriptEdit::visibleMarkRects() {
         if (box.top() > bottom) break;
         if (!block.isVisible()) continue;
         const qsizetype blockStart = block.position();
-        const qsizetype blockEnd = blockStart + block.length();
-        auto mark = std::lower_bound(marks_.begin(), marks_.end(), blockStart,
-                                     [](const TextSpan& m, qsizetype at) { return m.start + m.length <= at; });
         const QTextLayout* layout = block.layout();
-        for (; mark != marks_.end() && mark->start < blockEnd; ++mark) {
-            const int from = static_cast<int>(std::max(mark->start, blockStart) - blockStart);
-            const int to = static_cast<int>(std::min(mark->start + mark->length, blockEnd) - blockStart);
-            for (int i = 0; i < layout->lineCount(); ++i) {
-                const QTextLine line = layout->lineAt(i);
-                const int lineStart = line.textStart();
-                const int lineEnd = lineStart + line.textLength();
-                if (to <= lineStart || from >= lineEnd) continue;
-                const qreal left = line.cursorToX(std::max(from, lineStart));
-                const qreal right = line.cursorToX(std::min(to, lineEnd));
-                rects.emplace_back(QPointF(box.left() + std::min(left, right), box.top() + line.y()),
-                                   QPointF(box.left() + std::max(left, right), box.top() + line.y() + line.height()));
+        // Line by line, only those in sight: one long line of text wraps into
+        // thousands, each mark into one or two of them.
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal top = box.top() + line.y();
+            if (top > bottom) break;
+            if (top + line.height() < 0) continue;
+            const qsizetype lineStart = blockStart + line.textStart();
+            const qsizetype lineEnd = lineStart + line.textLength();
+            auto mark = std::lower_bound(marks_.begin(), marks_.end(), lineStart,
+                                         [](const TextSpan& m, qsizetype at) { return m.start + m.length <= at; });
+            for (; mark != marks_.end() && mark->start < lineEnd; ++mark) {
+                const qreal left = line.cursorToX(static_cast<int>(std::max(mark->start, lineStart) - blockStart));
+                const qreal right =
+                    line.cursorToX(static_cast<int>(std::min(mark->start + mark->length, lineEnd) - blockStart));
+                rects.emplace_back(QPointF(box.left() + std::min(left, right), top),
+                                   QPointF(box.left() + std::max(left, right), top + line.height()));
             }
         }
     }
