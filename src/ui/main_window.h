@@ -62,6 +62,7 @@ private:
     void clearList();
     void selectFirstEntryAndShow();
     void repaintBeforeLongStep();
+    void showWaitCursorNow();
     // Says once per loaded file that it changed since it was loaded.
     void reportFileChange();
     void Button1Click();

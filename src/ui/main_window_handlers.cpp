@@ -64,6 +64,12 @@ void TForm1::repaintBeforeLongStep() {
     repaint();
 }
 
+void TForm1::showWaitCursorNow() {
+    // The cursor, and what is already due to be painted (the entry just
+    // chosen), reach the screen before the GUI thread is held.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TForm1::LoadConversationFile(const QString& fileName) {
     const WaitCursor wait;
     FSearchTerm.clear();  // a new file is listed in full
@@ -93,7 +99,7 @@ void TForm1::ShowConversation(int index) {
     std::optional<WaitCursor> wait;
     if (TextUnits(view.memoAdditions) > kLongText) {
         wait.emplace();
-        repaintBeforeLongStep();
+        showWaitCursorNow();
     }
     setMemoLines(view.paneLines());
     highlightSearchHits(view);
@@ -133,7 +139,7 @@ void TForm1::TreeView1Change() {
     std::optional<WaitCursor> wait;
     if (TextUnits(details) > kLongText) {
         wait.emplace();
-        repaintBeforeLongStep();
+        showWaitCursorNow();
     }
     setMemoLines(SplitPaneLines(details));
     Memo1->layOutTextInSight();
