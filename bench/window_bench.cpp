@@ -6,6 +6,11 @@
 //  - searches through ApplySearch next to the core's search alone, for an
 //    absent term and a common word, median of RUNS after a warm-up.
 //   QT_QPA_PLATFORM=offscreen window_bench FILE [RUNS]
+// With --show INDEX: showing the conversation at INDEX of the root array
+// (say, one with a long message) until it is painted, each time after the
+// first conversation, median of RUNS; plain, then with a term marked
+// (--term, default "the").
+//   QT_QPA_PLATFORM=offscreen window_bench --show INDEX [--term TERM] FILE [RUNS]
 #include "bench_timing.h"
 
 #include "archive/conversation_archive.h"
@@ -17,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 using pd::bench::Clock;
@@ -26,19 +32,59 @@ namespace {
 
 double MedianMs(int runs, auto&& f) { return pd::bench::Median(pd::bench::TimeRuns(runs, f)); }
 
+// Showing the conversation at `index`, each time after the first one, until
+// painted; with no term, then with `term` marked.
+int ShowBench(pd::TForm1& form, const QString& file, int index, const QString& term, int runs) {
+    form.LoadConversationFile(file);
+    QApplication::processEvents();
+    std::vector<double> times;
+    for (const QString& searched : {QString(), term}) {
+        form.ApplySearch(searched);
+        QApplication::processEvents();
+        times.clear();
+        for (int run = 0; run <= runs; ++run) {
+            form.ShowConversation(0);
+            QApplication::processEvents();
+            const auto start = Clock::now();
+            form.ShowConversation(index);
+            QApplication::processEvents();                           // painted
+            if (run > 0) times.push_back(MillisecondsSince(start));  // the first warms up
+        }
+        std::printf("show conversation %d%s: median %.1f ms (min %.1f, max %.1f, %d runs)\n", index,
+                    searched.isEmpty() ? "" : qPrintable(QStringLiteral(" with \"%1\" marked").arg(searched)),
+                    pd::bench::Median(times), *std::min_element(times.begin(), times.end()),
+                    *std::max_element(times.begin(), times.end()), runs);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: window_bench FILE [RUNS]\n");
+    int showIndex = -1;
+    QString markedTerm = QStringLiteral("the");
+    std::vector<char*> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc) {
+            showIndex = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--term") == 0 && i + 1 < argc) {
+            markedTerm = QString::fromLocal8Bit(argv[++i]);
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    if (args.empty()) {
+        std::fprintf(stderr, "usage: window_bench [--show INDEX [--term TERM]] FILE [RUNS]\n");
         return 2;
     }
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    const int runs = args.size() > 1 ? std::max(1, std::atoi(args[1])) : 7;
     QApplication app(argc, argv);
-    const QString file = QString::fromLocal8Bit(argv[1]);
+    const QString file = QString::fromLocal8Bit(args[0]);
     pd::TForm1 form;
+    form.resize(962, 633);
     form.show();
     QApplication::processEvents();
+    if (showIndex >= 0) return ShowBench(form, file, showIndex, markedTerm, runs);
 
     const auto start = Clock::now();
     form.LoadConversationFile(file);

@@ -22,4 +22,6 @@ QTranslator* InstallQtTranslations(QCoreApplication& app, const QString& directo
     return translator;
 }
 
+void UseJapaneseFormats() { QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); }
+
 }  // namespace pd

@@ -16,4 +16,10 @@ QString QtTranslationsDirectory();
 // in `directory`: Qt's texts then stay English and the program goes on.
 QTranslator* InstallQtTranslations(QCoreApplication& app, const QString& directory = QtTranslationsDirectory());
 
+// Makes Japanese the application's locale (QLocale()), so what Qt formats
+// or names for the interface (the open dialog's sizes, dates and file types)
+// reads Japanese like its labels. The system locale is left alone: the
+// conversation list's times keep the user's separators.
+void UseJapaneseFormats();
+
 }  // namespace pd

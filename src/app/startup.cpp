@@ -47,6 +47,7 @@ int RunViewer(char* programName) {
         }
         KeepNoSavedSettings();
         // Before any window or box exists, so every one of them has the texts.
+        UseJapaneseFormats();
         InstallQtTranslations(*app);
         PreparedWindow prepared = PrepareMainWindow(*app, DirectoryOf(executable));
         form = std::move(prepared.form);

@@ -1,11 +1,14 @@
 #include "app/startup_config.h"
 
+#include "base/errno_text.h"
 #include "base/failure.h"
 #include "text/utf8_validation.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringView>
+
+#include <cerrno>
 
 namespace pd {
 namespace {
@@ -78,10 +81,14 @@ bool ReadStartHidden(const QByteArray& content) {
 
 bool ReadStartHiddenFile(const QString& path) {
     if (!QFileInfo::exists(path)) return false;
+    // Qt's own reasons are the C library's English; ours are the user's words.
+    if (QFileInfo(path).isDir()) throw FileOpenError(path, ErrnoText(EISDIR));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw FileOpenError(path, file.errorString());
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) throw FileOpenError(path, errno ? ErrnoText(errno) : file.errorString());
+    errno = 0;
     const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw FileOpenError(path, file.errorString());
+    if (file.error() != QFileDevice::NoError) throw FileOpenError(path, errno ? ErrnoText(errno) : file.errorString());
     try {
         return ReadStartHidden(content);
     } catch (const EncodingError& e) {

@@ -1,5 +1,6 @@
 #include "exporter/asset_source.h"
 
+#include "base/errno_text.h"
 #include "input/zip_member_files.h"
 
 #include <QFile>
@@ -90,7 +91,7 @@ public:
             const ssize_t n = read(fd, piece.data(), piece.size());
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                error = QString::fromLocal8Bit(std::strerror(errno));
+                error = ErrnoText(errno);
                 ok = false;
                 break;
             }
@@ -138,7 +139,7 @@ private:
         const int fd = ::open(paths_[index].c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         struct stat st;
         if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
-        error = QString::fromLocal8Bit(std::strerror(fd < 0 ? errno : EINVAL));
+        error = ErrnoText(fd < 0 ? errno : EINVAL);
         if (fd >= 0) close(fd);
         return -1;
     }

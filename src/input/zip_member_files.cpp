@@ -1,5 +1,6 @@
 #include "input/zip_member_files.h"
 
+#include "input/zip_error_text.h"
 #include "input/zip_member_reader.h"
 
 #include <QFile>
@@ -55,7 +56,7 @@ bool ZipMemberFiles::copy(std::uint64_t index, const std::function<void(std::str
                           QString& error) const {
     zip_file_t* file = zip_fopen_index(zip_.get(), index, 0);
     if (!file) {
-        error = QString::fromUtf8(zip_error_strerror(zip_get_error(zip_.get())));
+        error = ZipErrorText(zip_get_error(zip_.get()));
         return false;
     }
     // Closed on every way out, also when the sink throws.
@@ -65,7 +66,7 @@ bool ZipMemberFiles::copy(std::uint64_t index, const std::function<void(std::str
     for (;;) {
         const zip_int64_t n = zip_fread(file, piece.data(), piece.size());
         if (n < 0) {
-            error = QString::fromUtf8(zip_error_strerror(zip_file_get_error(file)));
+            error = ZipErrorText(zip_file_get_error(file));
             ok = false;
             break;
         }

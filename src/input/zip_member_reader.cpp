@@ -4,6 +4,7 @@
 #include "base/failure.h"
 #include "base/thread_policy.h"
 #include "base/two_cores.h"
+#include "input/zip_error_text.h"
 #include "json/json_document.h"
 
 #include <libdeflate.h>
@@ -99,7 +100,7 @@ QString MethodName(std::uint16_t method) {
         default:
             break;
     }
-    throw ZipError(path, QStringLiteral("を読めません: %1").arg(QString::fromUtf8(zip_error_strerror(error))));
+    throw ZipError(path, QStringLiteral("を読めません: %1").arg(ZipErrorText(error)));
 }
 
 }  // namespace

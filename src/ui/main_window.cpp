@@ -7,6 +7,7 @@
 #include "ui/one_line_delegate.h"
 #include "ui/pane_splitter.h"
 #include "ui/search_strip.h"
+#include "ui/transcript_edit.h"
 #include "ui/window_font.h"
 
 #include <QCloseEvent>
@@ -130,7 +131,7 @@ void TForm1::createControls() {
     strip->setControls(Edit1, Button1, Button2, Button3, Button4);
     // The right column is never narrower than the strip, so no button is cut.
     Panel2->setMinimumWidth(StripPlaces::minimumWidth());
-    Memo1 = Named(new QPlainTextEdit(Panel2), "Memo1");
+    Memo1 = Named(new TranscriptEdit(Panel2), "Memo1");
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
@@ -167,8 +168,6 @@ void TForm1::createControls() {
     connect(Button4, &QPushButton::clicked, this, Guarded([this] { Button4Click(); }));
     connect(ListBox1, &EntryListView::entryChosen, this, Guarded([this] { ListBox1Click(); }));
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, Guarded([this] { TreeView1Change(); }));
-    // Search hits get their marks as they scroll into view.
-    connect(Memo1, &QPlainTextEdit::updateRequest, this, Guarded([this] { markVisibleHits(); }));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -23,6 +23,7 @@ namespace pd {
 
 class EntryListView;
 class PaneSplitter;
+class TranscriptEdit;
 
 // The program's one window. It arranges the controls, routes each control's
 // event to its handler and places into the controls what the core computes.
@@ -57,11 +58,11 @@ private:
     void createControls();
     void setMemoLines(const QStringList& lines);
     void highlightSearchHits(const ConversationView& view);
-    void markVisibleHits();
     void clearTree();
     void clearList();
     void selectFirstEntryAndShow();
     void repaintBeforeLongStep();
+    void showWaitCursorNow();
     // Says once per loaded file that it changed since it was loaded.
     void reportFileChange();
     void Button1Click();
@@ -85,7 +86,7 @@ private:
     QTreeWidget* TreeView1 = nullptr;
     PaneSplitter* Splitter2 = nullptr;
     QWidget* Panel2 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    TranscriptEdit* Memo1 = nullptr;
     QWidget* Panel3 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
@@ -95,7 +96,6 @@ private:
 
     QString FFileName;                              // path of the last file whose root was an array
     QString FSearchTerm;                            // the term while the list holds a search's hits
-    std::vector<TextSpan> FHits;                    // where it occurs in Memo1's transcript
     std::unique_ptr<ConversationArchive> FArchive;  // the loaded document, its records and search text
     std::vector<TChatNodeData> FNodeRecords;        // the records of TreeView1's message nodes
     bool FChangeReported = false;                   // the loaded file's change was reported

@@ -4,6 +4,7 @@
 
 #include "base/failure.h"
 #include "ui/entry_list_view.h"
+#include "ui/transcript_edit.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 #include "view/pane_lines.h"
@@ -14,13 +15,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTreeWidget>
 
-#include <algorithm>
+#include <optional>
 
 namespace pd {
 namespace {
@@ -36,6 +35,16 @@ public:
 
 // Item data that ties a tree node to its record in FNodeRecords.
 constexpr int kRecordRole = Qt::UserRole + 1;
+
+// Text the pane takes longer than a moment to take in and lay out (a
+// tenth of a second or more), in UTF-16 units.
+constexpr qsizetype kLongText = 500'000;
+
+qsizetype TextUnits(const QStringList& texts) {
+    qsizetype units = 0;
+    for (const QString& text : texts) units += text.size();
+    return units;
+}
 
 }  // namespace
 
@@ -53,6 +62,12 @@ void TForm1::repaintBeforeLongStep() {
     // then paint the whole window once, under the wait cursor.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
+}
+
+void TForm1::showWaitCursorNow() {
+    // The cursor, and what is already due to be painted (the entry just
+    // chosen), reach the screen before the GUI thread is held.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TForm1::LoadConversationFile(const QString& fileName) {
@@ -80,8 +95,16 @@ void TForm1::ListBox1Click() {
 
 void TForm1::ShowConversation(int index) {
     const ConversationView view = pd::BuildConversationView(FArchive.get(), index);
+    // A long transcript holds the window: the wait cursor says so at once.
+    std::optional<WaitCursor> wait;
+    if (TextUnits(view.memoAdditions) > kLongText) {
+        wait.emplace();
+        showWaitCursorNow();
+    }
     setMemoLines(view.paneLines());
     highlightSearchHits(view);
+    // Laid out now, under the wait cursor, rather than in the next paint.
+    Memo1->layOutTextInSight();
     {
         // One repaint for the whole rebuild, and no change events while the
         // nodes come and go: a node is only ever reported with its record.
@@ -112,7 +135,14 @@ void TForm1::TreeView1Change() {
     if (!slot.isValid()) return;  // the top node carries no record
     const auto at = static_cast<std::size_t>(slot.toULongLong());
     if (at >= FNodeRecords.size()) return;
-    setMemoLines(SplitPaneLines(NodeDetails(FNodeRecords[at])));
+    const QStringList details = NodeDetails(FNodeRecords[at]);
+    std::optional<WaitCursor> wait;
+    if (TextUnits(details) > kLongText) {
+        wait.emplace();
+        showWaitCursorNow();
+    }
+    setMemoLines(SplitPaneLines(details));
+    Memo1->layOutTextInSight();
     reportFileChange();
 }
 
@@ -152,52 +182,21 @@ void TForm1::selectFirstEntryAndShow() {
 }
 
 void TForm1::setMemoLines(const QStringList& lines) {
-    FHits.clear();
+    Memo1->setMarks({});
     // One block per line; a trailing empty line stays an empty last block.
     Memo1->setPlainText(lines.join(u'\n'));
 }
 
 void TForm1::highlightSearchHits(const ConversationView& view) {
-    FHits = TranscriptHits(view, FSearchTerm);
-    if (FHits.empty()) return;
+    std::vector<TextSpan> hits = TranscriptHits(view, FSearchTerm);
+    if (hits.empty()) return;
     // The first hit in the middle of the pane (as far as the text allows),
     // with the caret at its start: the lines around it show too.
     QTextCursor cursor(Memo1->document());
-    cursor.setPosition(static_cast<int>(FHits.front().start));
+    cursor.setPosition(static_cast<int>(hits.front().start));
     Memo1->setTextCursor(cursor);
     Memo1->centerCursor();
-    markVisibleHits();
-}
-
-void TForm1::markVisibleHits() {
-    if (FHits.empty()) return;
-    // Only the lines in sight get their marks, each line once, as it comes
-    // into view: a long message with a common word holds hundreds of
-    // thousands of hits. The marks are formats laid over the lines' layouts,
-    // so the text itself stays exactly as shown.
-    constexpr int kMarked = 1;
-    const QRect area = Memo1->viewport()->rect();
-    const QTextBlock last = Memo1->cursorForPosition(area.bottomRight()).block();
-    QTextCharFormat mark;
-    mark.setBackground(QColor(0xFF, 0xD5, 0x4F));
-    mark.setForeground(QColor(Qt::black));
-    for (QTextBlock block = Memo1->cursorForPosition(area.topLeft()).block(); block.isValid(); block = block.next()) {
-        if (block.userState() != kMarked) {
-            block.setUserState(kMarked);
-            const auto lineStart = static_cast<qsizetype>(block.position());
-            const auto lineEnd = lineStart + block.length();
-            QList<QTextLayout::FormatRange> marks;
-            auto hit = std::lower_bound(FHits.begin(), FHits.end(), lineStart,
-                                        [](const TextSpan& h, qsizetype at) { return h.start < at; });
-            for (; hit != FHits.end() && hit->start < lineEnd; ++hit)
-                marks.append({static_cast<int>(hit->start - lineStart), static_cast<int>(hit->length), mark});
-            if (!marks.isEmpty()) {
-                block.layout()->setFormats(marks);
-                Memo1->document()->markContentsDirty(block.position(), block.length());
-            }
-        }
-        if (block == last) break;
-    }
+    Memo1->setMarks(std::move(hits));
 }
 
 void TForm1::clearTree() {

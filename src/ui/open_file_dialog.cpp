@@ -1,5 +1,7 @@
 #include "ui/open_file_dialog.h"
 
+#include "ui/file_details_model.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -65,6 +67,7 @@ void ConfigureOpenDialog(QFileDialog& dialog) {
     // Qt's own dialog on every desktop: its listing is ours to set, and its
     // texts follow the translations the application loads.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileDetailsModel(&dialog));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name that names no file is let through: the load reports it.
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -3,12 +3,17 @@
 #include "ui/open_file_dialog.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +71,46 @@ TEST(QtTranslations, TheOpenDialogSpeaksJapaneseWhereQtHasTheCatalogue) {
         EXPECT_EQ(translator != nullptr, c.installed) << c.name << ": " << c.directory.toStdString();
         EXPECT_EQ(OpenDialogTexts().join(u'|').toStdString(), c.texts.join(u'|').toStdString()) << c.name;
     }
+}
+
+// The open dialog's listing after start-up's choice of formats: sizes, types
+// and dates in Japanese, as its labels are, whatever the system locale.
+TEST(QtTranslations, TheOpenDialogListsSizesTypesAndDatesInJapanese) {
+    const QLocale before;
+    pd::UseJapaneseFormats();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QFile file(dir.filePath(QStringLiteral("a.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[]");
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(9, 7)), QFileDevice::FileModificationTime));
+    file.close();
+
+    QFileDialog dialog;
+    pd::ConfigureOpenDialog(dialog);
+    dialog.setDirectory(dir.path());
+    const auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    // The row of `name` in the listing, as the dialog's detail view shows it.
+    const auto row = [&](const QString& name) {
+        QStringList cells;
+        const QAbstractItemModel* model = view->model();
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+            if (model->index(r, 0, view->rootIndex()).data().toString() != name) continue;
+            for (int column = 1; column < model->columnCount(view->rootIndex()); ++column)
+                cells.append(model->index(r, column, view->rootIndex()).data().toString());
+        }
+        return cells.join(u'|');
+    };
+    // Qt fills in a file's details after listing it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row(QStringLiteral("a.json")).contains(u"ドキュメント"); }))
+        << row(QStringLiteral("a.json")).toStdString();
+    EXPECT_EQ(row(QStringLiteral("a.json")).toStdString(), "2 バイト|JSON ドキュメント|2024/03/05 9:07");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row(QStringLiteral("folder")).startsWith(u"|フォルダー|"); }))
+        << row(QStringLiteral("folder")).toStdString();
+    QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(StartHiddenFile, UnreadableFileFailsNamingIt) {
         FAIL() << "expected a failure";
     } catch (const pd::FileOpenError& e) {
         EXPECT_EQ(e.path(), path);
-        EXPECT_FALSE(e.reason().isEmpty());
+        EXPECT_EQ(e.reason(), QStringLiteral("フォルダーです"));
     }
 }
 

@@ -3,6 +3,7 @@
 // tool's standard error; and every text of a failed export. (The archive's
 // damage of every kind has its own table in the companion's archive tests.)
 #include "archive/conversation_archive.h"
+#include "base/errno_text.h"
 #include "base/failure.h"
 #include "exporter/page_exporter.h"
 #include "zip_builder.h"
@@ -117,7 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, FailureMessages,
     testing::Values(
         MessageCase{"missing", [](const QTemporaryDir& d) { return d.filePath(QStringLiteral("none.json")); },
-                    QStringLiteral("「%1」を開けません: ") + SystemReason(ENOENT)},
+                    QStringLiteral("「%1」を開けません: ファイルまたはフォルダーがありません")},
+        // A reason without words of ours is the system's own.
+        MessageCase{"file_on_the_way",
+                    [](const QTemporaryDir& d) { return Write(d, "a.json", "[]") + QStringLiteral("/b.json"); },
+                    QStringLiteral("「%1」を開けません: ") + SystemReason(ENOTDIR)},
         MessageCase{"folder", [](const QTemporaryDir& d) { return d.path(); },
                     QStringLiteral("「%1」を開けません: フォルダーです。エクスポートファイルを選んでください")},
         MessageCase{"device", [](const QTemporaryDir&) { return QStringLiteral("/dev/zero"); },
@@ -237,6 +242,40 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QTemporaryDir&) { return QStringLiteral("-"); },
                     QStringLiteral("標準出力には会話を 1 つだけ書き出せます。--index で選んでください"), ExportInto}),
     [](const testing::TestParamInfo<MessageCase>& row) { return std::string(row.param.cause); });
+
+// The system's reasons a user meets, in the message a file that cannot be
+// opened gets; most cannot be caused on purpose by a test.
+struct ReasonCase {
+    const char* cause;
+    int err;
+    QString message;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) { *os << c.cause; }
+
+class SystemReasons : public testing::TestWithParam<ReasonCase> {};
+
+TEST_P(SystemReasons, SayWhatHappenedInJapanese) {
+    const QString path = QStringLiteral("/d/a.json");
+    EXPECT_EQ(FileOpenError(path, ErrnoText(GetParam().err)).message().toStdString(),
+              GetParam().message.arg(path).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, SystemReasons,
+    testing::Values(
+        ReasonCase{"no_such_file", ENOENT, QStringLiteral("「%1」を開けません: ファイルまたはフォルダーがありません")},
+        ReasonCase{"permission_denied", EACCES, QStringLiteral("「%1」を開けません: アクセスが拒否されました")},
+        ReasonCase{"is_a_folder", EISDIR, QStringLiteral("「%1」を開けません: フォルダーです")},
+        ReasonCase{"no_space", ENOSPC, QStringLiteral("「%1」を開けません: ディスクに空きがありません")},
+        ReasonCase{"too_many_open_files", EMFILE, QStringLiteral("「%1」を開けません: 開いているファイルが多すぎます")},
+        ReasonCase{"input_output_error", EIO, QStringLiteral("「%1」を開けません: 入出力エラーが起きました")},
+        ReasonCase{"file_too_large", EFBIG, QStringLiteral("「%1」を開けません: ファイルが大きすぎます")},
+        ReasonCase{"read_only_file_system", EROFS,
+                   QStringLiteral("「%1」を開けません: 読み取り専用のファイルシステムです")},
+        // Any other reason stays the system's own.
+        ReasonCase{"name_too_long", ENAMETOOLONG, QStringLiteral("「%1」を開けません: ") + SystemReason(ENAMETOOLONG)}),
+    [](const testing::TestParamInfo<ReasonCase>& row) { return std::string(row.param.cause); });
 
 }  // namespace
 }  // namespace pd

@@ -96,17 +96,20 @@ TEST_F(OpenFileDialogTest, ListsEachChoiceAndOpensTheTypedName) {
     const QStringList all = {QStringLiteral("a.json"), QStringLiteral("b.txt"), QStringLiteral("export")};
     const struct {
         bool allFiles;  // choose "すべてのファイル (*.*)" with the keyboard
+        bool fullPath;  // type the full path into the folder shown, not the bare name
         const char* typed;
         const QStringList& listed;
         const char* opened;
     } cases[] = {
-        {false, "export", json, "export"},  // not listed, but typed: still opens as it is
-        {true, "export", all, "export"},
-        {true, "new", all, "new.json"},
-        {false, "new", json, "new.json"},
+        {false, false, "export", json, "export"},  // not listed, but typed: still opens as it is
+        {true, false, "export", all, "export"},   {true, false, "new", all, "new.json"},
+        {false, false, "new", json, "new.json"},  {false, true, "a.json", json, "a.json"},
+        {true, true, "b.txt", all, "b.txt"},      {false, true, "export", json, "export"},
+        {false, true, "new", json, "new.json"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + (c.allFiles ? " under all files" : " under JSON"));
+        const QString typed = c.fullPath ? dir.filePath(QString::fromUtf8(c.typed)) : QString::fromUtf8(c.typed);
+        SCOPED_TRACE(typed.toStdString() + (c.allFiles ? " under all files" : " under JSON"));
         const std::optional<QString> opened = Choose([&](QFileDialog& dialog) {
             dialog.setDirectory(dir.path());
             auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -122,7 +125,7 @@ TEST_F(OpenFileDialogTest, ListsEachChoiceAndOpensTheTypedName) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return Listed(dialog) == c.listed; }))
                 << Listed(dialog).join(u',').toStdString();
             name->setFocus();
-            QTest::keyClicks(name, QString::fromUtf8(c.typed));
+            QTest::keyClicks(name, typed);
             QTest::keyClick(name, Qt::Key_Return);
             EXPECT_FALSE(dialog.isVisible()) << "the dialog is still open";
         });

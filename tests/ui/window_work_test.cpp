@@ -9,6 +9,7 @@
 #include "ui/guarded_handler.h"
 #include "ui/main_window.h"
 #include "ui/open_file_dialog.h"
+#include "ui/transcript_edit.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 #include "view/pane_lines.h"
@@ -21,7 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -90,15 +93,25 @@ protected:
         return path;
     }
 
-    // The marks laid over Memo1's lines, as spans of its text.
-    std::vector<pd::TextSpan> Marks() const {
-        std::vector<pd::TextSpan> spans;
-        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
-            for (const QTextLayout::FormatRange& mark : block.layout()->formats()) {
-                EXPECT_TRUE(mark.format.hasProperty(QTextFormat::BackgroundBrush));
-                spans.push_back({block.position() + mark.start, mark.length});
-            }
-        return spans;
+    // The spans of Memo1's text it marks.
+    std::vector<pd::TextSpan> Marks() const { return transcript()->marks(); }
+
+    pd::TranscriptEdit* transcript() const { return qobject_cast<pd::TranscriptEdit*>(memo); }
+
+    // How many marks in sight are painted: their frame is drawn within the
+    // place of each on the pane.
+    int PaintedMarks() const {
+        const QImage shown = memo->viewport()->grab().toImage();
+        int painted = 0;
+        for (const QRectF& place : transcript()->visibleMarkRects()) {
+            const QRect pixels = place.toAlignedRect().intersected(shown.rect());
+            bool framed = false;
+            for (int y = pixels.top(); y <= pixels.bottom() && !framed; ++y)
+                for (int x = pixels.left(); x <= pixels.right() && !framed; ++x)
+                    framed = shown.pixelColor(x, y) == pd::TranscriptEdit::markFrame();
+            painted += framed ? 1 : 0;
+        }
+        return painted;
     }
 
     QPoint EntryCentre(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
@@ -440,23 +453,77 @@ TEST_F(WindowWorkTest, SearchHitsAreMarkedInTheTranscriptUntilCleared) {
     // In the middle of the pane, give or take a line.
     EXPECT_LE(std::abs(memo->cursorRect().center().y() - memo->viewport()->rect().center().y()),
               memo->fontMetrics().lineSpacing());
-    EXPECT_EQ(Marks(), (std::vector<pd::TextSpan>{hits[0], hits[1]}));
-    // The last hit, far further down, is marked once it is scrolled into view.
-    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(Marks(), hits);
+    EXPECT_EQ(transcript()->visibleMarkRects().size(), 2u);  // the first two are in sight
+    EXPECT_EQ(PaintedMarks(), 2);
+    // The last hit, far further down, is painted once it is scrolled into view.
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(transcript()->visibleMarkRects().size(), 1u);
+    EXPECT_EQ(PaintedMarks(), 1);
     EXPECT_EQ(MemoLines(), view.paneLines());
+
+    // The marks follow an edit of the text: typed before them, they move
+    // with their words; a mark the edit touches goes.
+    QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(memo, QStringLiteral("xy"));
+    EXPECT_EQ(Marks(), (std::vector<pd::TextSpan>{{hits[0].start + 2, hits[0].length},
+                                                  {hits[1].start + 2, hits[1].length},
+                                                  {hits[2].start + 2, hits[2].length}}));
+    QTextCursor inside(memo->document());
+    inside.setPosition(static_cast<int>(hits[1].start + 2 + 1));
+    memo->setTextCursor(inside);
+    QTest::keyClicks(memo, QStringLiteral("z"));
+    EXPECT_EQ(Marks(),
+              (std::vector<pd::TextSpan>{{hits[0].start + 2, hits[0].length}, {hits[2].start + 3, hits[2].length}}));
 
     // The title is no place to mark; back on the first entry, the marks return.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(1));
     EXPECT_TRUE(Marks().empty());
     QTest::keyClick(list, Qt::Key_Up);
-    EXPECT_EQ(Marks(), (std::vector<pd::TextSpan>{hits[0], hits[1]}));
+    EXPECT_EQ(Marks(), hits);
+    EXPECT_EQ(PaintedMarks(), 2);
 
     // Clear: the whole list is back and nothing is marked.
     QTest::mouseClick(Button("Button4"), Qt::LeftButton);
     EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(MemoLines(), view.paneLines());
     EXPECT_TRUE(Marks().empty());
+}
+
+// Showing a long message holds the window while the pane takes it in: the
+// wait cursor shows for as long, and only then; a short one shows without.
+TEST_F(WindowWorkTest, ALongMessageShowsUnderTheWaitCursor) {
+    QByteArray log;
+    while (log.size() < 700'000) log += "line of a pasted log\\n";
+    const auto conversation = [](const char* title, const QByteArray& text) {
+        return QByteArray(R"({"title":")") + title +
+               R"(","current_node":"m","mapping":{"m":{"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":[")" +
+               text + R"("]}}}}})";
+    };
+    form->LoadConversationFile(Fixture("[" + conversation("short", "hello") + "," + conversation("long", log) + "]"));
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    std::vector<int> cursors;  // the override cursor each time the pane's text is set, or -1
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [&] {
+        cursors.push_back(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : -1);
+    });
+    const struct {
+        int row;
+        int cursor;
+    } steps[] = {{1, Qt::WaitCursor}, {0, -1}, {1, Qt::WaitCursor}};
+    for (const auto& step : steps) {
+        cursors.clear();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(step.row));
+        EXPECT_EQ(cursors, std::vector<int>{step.cursor}) << "row " << step.row;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "row " << step.row;
+    }
+    // The long message's node in the tree, selected with the keyboard.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(1));
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    cursors.clear();
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(cursors, std::vector<int>{Qt::WaitCursor});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(WindowWorkTest, SelectingANodeShowsItsDetailsAndTheTopNodeChangesNothing) {
