@@ -242,17 +242,37 @@ public:
     void write() {
         while (pos_ < s_.size()) line();
         if (fence_) {
-            out_.append(fence_->length, fence_->c);
+            out_.append(fence_->written, '`');
             out_ += '\n';
         }
     }
 
 private:
     struct OpenFence {
-        char c;
+        char c;  // as the message opened it, for the line that closes it
         Size length;
         int indent;
+        Size written;  // the backticks of the fence as written
     };
+
+    // How many backticks the fence opened on the line before `from` is
+    // written with: one more than any line of backticks alone in it. A
+    // fence of tildes becomes one of backticks too, since a renderer with
+    // definition lists takes a line starting with "~" for a definition.
+    Size writtenFence(Size from, const FenceOpening& opening, int indent) const {
+        if (opening.c == '`') return opening.length;
+        Size longest = 0;
+        for (Size at = from; at < s_.size();) {
+            const Size end = lineEnd(at);
+            const std::string_view content = StripIndent(s_.substr(at, end - at), indent);
+            if (ClosesFence(content, opening.c, opening.length)) break;
+            const Indent in = MeasureIndent(content);
+            const Size run = RunOf(content, in.bytes, '`');
+            if (run > 0 && IsBlank(content.substr(in.bytes + run))) longest = std::max(longest, run);
+            at = end + 1;
+        }
+        return std::max<Size>(3, longest + 1);
+    }
 
     Size lineEnd(Size from) const {
         const Size end = s_.find('\n', from);
@@ -355,9 +375,10 @@ private:
         if (in.columns <= listContent_ + 3) {
             if (const std::optional<FenceOpening> opening = OpensFence(rest)) {
                 if (!endsWithBlankLine()) out_ += '\n';
-                out_.append(opening->length, opening->c);
+                const Size written = writtenFence(end + 1, *opening, in.columns);
+                out_.append(written, '`');
                 out_ += FenceInfo(opening->info);
-                fence_ = OpenFence{opening->c, opening->length, in.columns};
+                fence_ = OpenFence{opening->c, opening->length, in.columns, written};
                 paragraph_ = false;
                 finishLine(end);
                 return;
@@ -406,7 +427,7 @@ private:
     void fenceLine(std::string_view line) {
         const std::string_view content = StripIndent(line, fence_->indent);
         if (ClosesFence(content, fence_->c, fence_->length)) {
-            out_.append(fence_->length, fence_->c);
+            out_.append(fence_->written, '`');
             fence_.reset();
             afterBlank_ = true;
             return;
@@ -453,7 +474,11 @@ private:
                 while (!part.empty() && IsSpaceOrTab(part.back())) part.remove_suffix(1);
                 if (!part.empty()) {
                     if (!text.empty()) text += ' ';
-                    text += part;
+                    // An attribute block a renderer would give the heading.
+                    for (Size i = 0; i < part.size(); ++i) {
+                        if (part[i] == '{' && (i == 0 || part[i - 1] != '\\')) text += '\\';
+                        text += part[i];
+                    }
                 }
                 at = end + 1;
             }
