@@ -25,6 +25,13 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsSpaceOrNewline(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// A line's first byte after which the line can only be paragraph text: not
+// indentation, a line break, a digit (an ordered list) or a character that
+// can start a fence, heading, quote, list item, rule, underline or div.
+bool StartsOnlyText(char c) {
+    return !IsSpaceOrNewline(c) && !IsDigit(c) && std::string_view("`~#>-+*=_:").find(c) == std::string_view::npos;
+}
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsBlank(std::string_view line) { return std::all_of(line.begin(), line.end(), IsSpaceOrTab); }
@@ -335,21 +342,19 @@ private:
     }
 
     void line() {
-        // Most lines start with a letter or a character past ASCII: text
-        // that can only go on or start a paragraph.
-        if (!fence_ && pos_ < s_.size()) {
-            const auto first = static_cast<unsigned char>(s_[pos_]);
-            if (first >= 0x80 || IsLetter(static_cast<char>(first))) {
-                if (afterBlank_) listContent_ = 0;
-                afterBlank_ = false;
-                if (!paragraph_) {
-                    paragraph_ = true;
-                    paragraphPlain_ = listContent_ == 0 && !inTable(pos_);
-                    paragraphOut_ = out_.size();
-                }
-                finishLine(inlineText(pos_, false));
-                return;
+        // Most lines start with a character that starts no block of its
+        // own (a letter, a character past ASCII): text that can only go on
+        // or start a paragraph.
+        if (!fence_ && pos_ < s_.size() && StartsOnlyText(s_[pos_])) {
+            if (afterBlank_) listContent_ = 0;
+            afterBlank_ = false;
+            if (!paragraph_) {
+                paragraph_ = true;
+                paragraphPlain_ = listContent_ == 0 && !inTable(pos_);
+                paragraphOut_ = out_.size();
             }
+            finishLine(inlineText(pos_, false));
+            return;
         }
         const Size end = lineEnd(pos_);
         const std::string_view line = s_.substr(pos_, end - pos_);
