@@ -208,13 +208,42 @@ bool HasForeignScheme(std::string_view destination) {
     return false;
 }
 
+// Told sixteen bytes at a time: a block with a byte below 0x20, a DEL or a
+// 0xC2 (which leads a C1 control) is looked at byte by byte. Line breaks
+// and tabs stop there too, and pass.
+bool HasControls(std::string_view text) {
+    using simd::Native16;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    auto exact = [&](Size from, Size end) {
+        for (Size i = from; i < end; ++i)
+            if (StartsControl(p[i], i + 1 < text.size() ? p[i + 1] : 0)) return true;
+        return false;
+    };
+    Size i = 0;
+    for (; i + Native16::kWidth <= text.size(); i += Native16::kWidth) {
+        const unsigned char* b = p + i;
+        unsigned found = Native16::stringStops(b) | Native16::equal(b, 0x7F) | Native16::equal(b, 0xC2);
+        while (found != 0) {
+            const Size at = i + simd::FirstFound(found);
+            if (exact(at, at + 1)) return true;
+            found &= found - 1;
+        }
+    }
+    return exact(i, text.size());
+}
+
 // The bytes inline text stops at: what may start markup, and a line break.
 using ByteSet = std::array<bool, 256>;
 const ByteSet& SpecialBytes(bool forRenderer) {
     static const auto make = [](bool tex) {
         ByteSet set{};
-        for (const char c : std::string_view("\n\\`<&]!{")) set[static_cast<unsigned char>(c)] = true;
+        for (const char c : std::string_view("\n\\`<&]!{\"")) set[static_cast<unsigned char>(c)] = true;
         if (tex) set['$'] = true;
+        // Controls, and the lead byte of a C1 control: MessageWriter stops
+        // at the first (controls_).
+        for (unsigned c = 0; c < 0x20; ++c) set[c] = true;
+        set[0x7F] = true;
+        set[0xC2] = true;
         return set;
     };
     static const ByteSet markdown = make(false);
@@ -229,9 +258,10 @@ Size NextSpecial(std::string_view text, Size at, const ByteSet& set, bool tex) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     for (; at + Native16::kWidth <= text.size(); at += Native16::kWidth) {
         const unsigned char* b = p + at;
-        unsigned found = Native16::equal(b, '\n') | Native16::equal(b, '\\') | Native16::equal(b, '`') |
-                         Native16::equal(b, '<') | Native16::equal(b, '&') | Native16::equal(b, ']') |
-                         Native16::equal(b, '!') | Native16::equal(b, '{');
+        // A quote, a backslash or a control, then the others.
+        unsigned found = Native16::stringStops(b) | Native16::equal(b, 0x7F) | Native16::equal(b, 0xC2) |
+                         Native16::equal(b, '`') | Native16::equal(b, '<') | Native16::equal(b, '&') |
+                         Native16::equal(b, ']') | Native16::equal(b, '!') | Native16::equal(b, '{');
         if (tex) found |= Native16::equal(b, '$');
         if (found != 0) return at + simd::FirstFound(found);
     }
@@ -246,12 +276,16 @@ public:
         findTables();
     }
 
-    void write() {
-        while (pos_ < s_.size()) line();
+    // False when the text holds a control character: it is to be written
+    // again once they are made visible (AppendMessageMarkdown).
+    bool write() {
+        while (pos_ < s_.size() && !controls_) line();
+        if (controls_) return false;
         if (fence_) {
             out_.append(fence_->written, '`');
             out_ += '\n';
         }
+        return true;
     }
 
 private:
@@ -437,6 +471,7 @@ private:
             afterBlank_ = true;
             return;
         }
+        if (HasControls(content)) controls_ = true;
         out_ += content;
     }
 
@@ -584,6 +619,11 @@ private:
                     ++at;
                     break;
                 default:
+                    if (StartsControl(static_cast<unsigned char>(c),
+                                      at + 1 < n ? static_cast<unsigned char>(s_[at + 1]) : 0)) {
+                        controls_ = true;
+                        return n;
+                    }
                     out_ += c;
                     ++at;
                     break;
@@ -634,9 +674,16 @@ private:
     // gives it back as typed.
     void appendTex(Size from, Size end) {
         for (Size i = from; i < end; ++i) {
+            noteControl(i);
             if (IsPunct(s_[i])) out_ += '\\';
             out_ += s_[i];
         }
+    }
+
+    void noteControl(Size i) {
+        if (StartsControl(static_cast<unsigned char>(s_[i]),
+                          i + 1 < s_.size() ? static_cast<unsigned char>(s_[i + 1]) : 0))
+            controls_ = true;
     }
 
     // A run of backticks at `at`: with the next run of as many on this line
@@ -658,6 +705,7 @@ private:
         out_.append(length, '`');
         for (Size i = open; i < close; ++i) {
             if (s_[i] != '\n') {
+                noteControl(i);
                 out_ += s_[i];
                 continue;
             }
@@ -716,6 +764,7 @@ private:
     Size angle(Size at) {
         const Size n = s_.size();
         if (const Size end = autolinkEnd(at); end != kNone) {
+            for (Size i = at; i < end; ++i) noteControl(i);
             out_.append(s_.data() + at, end - at);
             return end;
         }
@@ -835,6 +884,7 @@ private:
     void appendInert(Size from, Size end) {
         for (Size i = from; i < end; ++i) {
             const char c = s_[i];
+            noteControl(i);
             if (c == '\\' && i + 1 < end && IsPunct(s_[i + 1])) {
                 out_.append(s_.data() + i, 2);
                 ++i;
@@ -870,43 +920,20 @@ private:
     std::array<Size, 3> noTexBefore_{};
     Size urlCheckedTo_ = 0;
     bool urlRun_ = false;
+    bool controls_ = false;  // met a control character
 };
-
-// Told sixteen bytes at a time: a block with a byte below 0x20, a DEL or a
-// 0xC2 (which leads a C1 control) is looked at byte by byte. Line breaks
-// and tabs stop there too, and pass.
-bool HasControls(std::string_view text) {
-    using simd::Native16;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    auto exact = [&](Size from, Size end) {
-        for (Size i = from; i < end; ++i)
-            if (StartsControl(p[i], i + 1 < text.size() ? p[i + 1] : 0)) return true;
-        return false;
-    };
-    Size i = 0;
-    for (; i + Native16::kWidth <= text.size(); i += Native16::kWidth) {
-        const unsigned char* b = p + i;
-        unsigned found = Native16::stringStops(b) | Native16::equal(b, 0x7F) | Native16::equal(b, 0xC2);
-        while (found != 0) {
-            const Size at = i + simd::FirstFound(found);
-            if (exact(at, at + 1)) return true;
-            found &= found - 1;
-        }
-    }
-    return exact(i, text.size());
-}
 
 }  // namespace
 
 void AppendMessageMarkdown(std::string& out, std::string_view text, const MessageMarkdownOptions& options) {
     // Controls go first: a colour code dropped between two backticks joins
-    // them into one run, which must be seen as such.
-    std::string cleaned;
-    if (HasControls(text)) {
-        cleaned = VisibleControls(text);
-        text = cleaned;
-    }
-    MessageWriter(out, text, options).write();
+    // them into one run, which must be seen as such. So a text found to hold
+    // one is written again, its controls made visible first.
+    const std::size_t start = out.size();
+    if (MessageWriter(out, text, options).write()) return;
+    out.resize(start);
+    const std::string cleaned = VisibleControls(text);
+    MessageWriter(out, cleaned, options).write();
 }
 
 }  // namespace pd
