@@ -2,6 +2,7 @@
 
 #include "exporter/markdown_text.h"
 #include "exporter/visible_controls.h"
+#include "text/simd_bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,7 @@ namespace {
 using Size = std::size_t;
 constexpr Size kNone = std::string_view::npos;
 // A backtick run longer than this is never a code span's: it is escaped.
-constexpr Size kLongestCodeRun = 64;
+constexpr Size kLongestCodeRun = 32;
 
 bool IsPunct(char c) {
     return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
@@ -23,6 +24,14 @@ bool IsPunct(char c) {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceOrNewline(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// A line's first byte after which the line can only be paragraph text: not
+// indentation, a line break, a digit (an ordered list) or a character that
+// can start a fence, heading, quote, list item, rule, underline or div.
+bool StartsOnlyText(char c) {
+    return !IsSpaceOrNewline(c) && !IsDigit(c) && std::string_view("`~#>-+*=_:").find(c) == std::string_view::npos;
+}
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsBlank(std::string_view line) { return std::all_of(line.begin(), line.end(), IsSpaceOrTab); }
@@ -199,29 +208,112 @@ bool HasForeignScheme(std::string_view destination) {
     return false;
 }
 
+// Told sixteen bytes at a time: a block with a byte below 0x20, a DEL or a
+// 0xC2 (which leads a C1 control) is looked at byte by byte. Line breaks
+// and tabs stop there too, and pass.
+bool HasControls(std::string_view text) {
+    using simd::Native16;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    auto exact = [&](Size from, Size end) {
+        for (Size i = from; i < end; ++i)
+            if (StartsControl(p[i], i + 1 < text.size() ? p[i + 1] : 0)) return true;
+        return false;
+    };
+    Size i = 0;
+    for (; i + Native16::kWidth <= text.size(); i += Native16::kWidth) {
+        const unsigned char* b = p + i;
+        unsigned found = Native16::stringStops(b) | Native16::equal(b, 0x7F) | Native16::equal(b, 0xC2);
+        while (found != 0) {
+            const Size at = i + simd::FirstFound(found);
+            if (exact(at, at + 1)) return true;
+            found &= found - 1;
+        }
+    }
+    return exact(i, text.size());
+}
+
+// The bytes inline text stops at: what may start markup, and a line break.
+using ByteSet = std::array<bool, 256>;
+const ByteSet& SpecialBytes(bool forRenderer) {
+    static const auto make = [](bool tex) {
+        ByteSet set{};
+        for (const char c : std::string_view("\n\\`<&]!{\"")) set[static_cast<unsigned char>(c)] = true;
+        if (tex) set['$'] = true;
+        // Controls, and the lead byte of a C1 control: MessageWriter stops
+        // at the first (controls_).
+        for (unsigned c = 0; c < 0x20; ++c) set[c] = true;
+        set[0x7F] = true;
+        set[0xC2] = true;
+        return set;
+    };
+    static const ByteSet markdown = make(false);
+    static const ByteSet renderer = make(true);
+    return forRenderer ? renderer : markdown;
+}
+
+// The first byte from `at` that `set` holds, or the text's end: sixteen
+// bytes at a time while they last.
+Size NextSpecial(std::string_view text, Size at, const ByteSet& set, bool tex) {
+    using simd::Native16;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (; at + Native16::kWidth <= text.size(); at += Native16::kWidth) {
+        const unsigned char* b = p + at;
+        // A quote, a backslash or a control, then the others.
+        unsigned found = Native16::stringStops(b) | Native16::equal(b, 0x7F) | Native16::equal(b, 0xC2) |
+                         Native16::equal(b, '`') | Native16::equal(b, '<') | Native16::equal(b, '&') |
+                         Native16::equal(b, ']') | Native16::equal(b, '!') | Native16::equal(b, '{');
+        if (tex) found |= Native16::equal(b, '$');
+        if (found != 0) return at + simd::FirstFound(found);
+    }
+    while (at < text.size() && !set[p[at]]) ++at;
+    return at;
+}
+
 class MessageWriter {
 public:
     MessageWriter(std::string& out, std::string_view text, const MessageMarkdownOptions& options)
-        : out_(out), s_(text), options_(options) {
-        for (const char c : std::string_view("\n\\`<&]!{")) special_[static_cast<unsigned char>(c)] = true;
-        if (options_.forRenderer) special_['$'] = true;
+        : out_(out), s_(text), options_(options), special_(SpecialBytes(options.forRenderer)) {
         findTables();
     }
 
-    void write() {
-        while (pos_ < s_.size()) line();
+    // False when the text holds a control character: it is to be written
+    // again once they are made visible (AppendMessageMarkdown).
+    bool write() {
+        while (pos_ < s_.size() && !controls_) line();
+        if (controls_) return false;
         if (fence_) {
-            out_.append(fence_->length, fence_->c);
+            out_.append(fence_->written, '`');
             out_ += '\n';
         }
+        return true;
     }
 
 private:
     struct OpenFence {
-        char c;
+        char c;  // as the message opened it, for the line that closes it
         Size length;
         int indent;
+        Size written;  // the backticks of the fence as written
     };
+
+    // How many backticks the fence opened on the line before `from` is
+    // written with: one more than any line of backticks alone in it. A
+    // fence of tildes becomes one of backticks too, since a renderer with
+    // definition lists takes a line starting with "~" for a definition.
+    Size writtenFence(Size from, const FenceOpening& opening, int indent) const {
+        if (opening.c == '`') return opening.length;
+        Size longest = 0;
+        for (Size at = from; at < s_.size();) {
+            const Size end = lineEnd(at);
+            const std::string_view content = StripIndent(s_.substr(at, end - at), indent);
+            if (ClosesFence(content, opening.c, opening.length)) break;
+            const Indent in = MeasureIndent(content);
+            const Size run = RunOf(content, in.bytes, '`');
+            if (run > 0 && IsBlank(content.substr(in.bytes + run))) longest = std::max(longest, run);
+            at = end + 1;
+        }
+        return std::max<Size>(3, longest + 1);
+    }
 
     Size lineEnd(Size from) const {
         const Size end = s_.find('\n', from);
@@ -242,27 +334,36 @@ private:
     // The blocks (runs of lines between blank lines) that hold a table's
     // delimiter row, and whether any line has a table by position.
     // A table runs from its header line, the line above its delimiter
-    // row, to the next blank line.
+    // row, to the next blank line. Only lines with a "-" can say so: they
+    // are found a memchr at a time.
     void findTables() {
-        Size tableStart = kNone;
-        Size previousLine = kNone;
-        for (Size at = 0; at <= s_.size();) {
+        const Size n = s_.size();
+        for (Size at = 0; (at = s_.find('-', at)) != kNone;) {
+            const Size start = lineStart(at);
             const Size end = lineEnd(at);
-            const std::string_view line = s_.substr(at, end - at);
-            const bool blank = IsBlank(line);
-            if (!blank && line.find('-') != std::string_view::npos) {
-                const int kind = TableLineKind(line);
-                if (kind == 2) positionalTables_ = true;
-                if (kind == 1 && tableStart == kNone) tableStart = previousLine == kNone ? at : previousLine;
+            const int kind = TableLineKind(s_.substr(start, end - start));
+            if (kind == 2) positionalTables_ = true;
+            if (kind == 1 && (tableBlocks_.empty() || tableBlocks_.back().second < start)) {
+                Size header = start;
+                if (start > 0) {
+                    const Size above = lineStart(start - 1);
+                    if (!IsBlank(s_.substr(above, start - 1 - above))) header = above;
+                }
+                Size blockEnd = end;
+                while (blockEnd < n) {
+                    const Size next = lineEnd(blockEnd + 1);
+                    if (IsBlank(s_.substr(blockEnd + 1, next - blockEnd - 1))) break;
+                    blockEnd = next;
+                }
+                tableBlocks_.push_back({header, blockEnd});
             }
-            previousLine = blank ? kNone : at;
-            if (blank || end >= s_.size()) {
-                if (tableStart != kNone) tableBlocks_.push_back({tableStart, end});
-                tableStart = kNone;
-            }
-            if (end >= s_.size()) break;
-            at = end + 1;
+            at = end;
         }
+    }
+
+    Size lineStart(Size at) const {
+        const Size newline = at == 0 ? kNone : s_.rfind('\n', at - 1);
+        return newline == kNone ? 0 : newline + 1;
     }
 
     bool inTable(Size at) {
@@ -275,6 +376,20 @@ private:
     }
 
     void line() {
+        // Most lines start with a character that starts no block of its
+        // own (a letter, a character past ASCII): text that can only go on
+        // or start a paragraph.
+        if (!fence_ && pos_ < s_.size() && StartsOnlyText(s_[pos_])) {
+            if (afterBlank_) listContent_ = 0;
+            afterBlank_ = false;
+            if (!paragraph_) {
+                paragraph_ = true;
+                paragraphPlain_ = listContent_ == 0 && !inTable(pos_);
+                paragraphOut_ = out_.size();
+            }
+            finishLine(inlineText(pos_, false));
+            return;
+        }
         const Size end = lineEnd(pos_);
         const std::string_view line = s_.substr(pos_, end - pos_);
         if (fence_) {
@@ -299,9 +414,10 @@ private:
         if (in.columns <= listContent_ + 3) {
             if (const std::optional<FenceOpening> opening = OpensFence(rest)) {
                 if (!endsWithBlankLine()) out_ += '\n';
-                out_.append(opening->length, opening->c);
+                const Size written = writtenFence(end + 1, *opening, in.columns);
+                out_.append(written, '`');
                 out_ += FenceInfo(opening->info);
-                fence_ = OpenFence{opening->c, opening->length, in.columns};
+                fence_ = OpenFence{opening->c, opening->length, in.columns, written};
                 paragraph_ = false;
                 finishLine(end);
                 return;
@@ -350,11 +466,12 @@ private:
     void fenceLine(std::string_view line) {
         const std::string_view content = StripIndent(line, fence_->indent);
         if (ClosesFence(content, fence_->c, fence_->length)) {
-            out_.append(fence_->length, fence_->c);
+            out_.append(fence_->written, '`');
             fence_.reset();
             afterBlank_ = true;
             return;
         }
+        if (HasControls(content)) controls_ = true;
         out_ += content;
     }
 
@@ -397,7 +514,11 @@ private:
                 while (!part.empty() && IsSpaceOrTab(part.back())) part.remove_suffix(1);
                 if (!part.empty()) {
                     if (!text.empty()) text += ' ';
-                    text += part;
+                    // An attribute block a renderer would give the heading.
+                    for (Size i = 0; i < part.size(); ++i) {
+                        if (part[i] == '{' && (i == 0 || part[i - 1] != '\\')) text += '\\';
+                        text += part[i];
+                    }
                 }
                 at = end + 1;
             }
@@ -424,8 +545,7 @@ private:
         urlCheckedTo_ = at;
         urlRun_ = false;
         while (at < n) {
-            Size run = at;
-            while (run < n && !special_[static_cast<unsigned char>(s_[run])]) ++run;
+            const Size run = NextSpecial(s_, at, special_, options_.forRenderer);
             out_.append(s_.data() + at, run - at);
             at = run;
             if (at >= n) break;
@@ -499,6 +619,11 @@ private:
                     ++at;
                     break;
                 default:
+                    if (StartsControl(static_cast<unsigned char>(c),
+                                      at + 1 < n ? static_cast<unsigned char>(s_[at + 1]) : 0)) {
+                        controls_ = true;
+                        return n;
+                    }
                     out_ += c;
                     ++at;
                     break;
@@ -549,9 +674,16 @@ private:
     // gives it back as typed.
     void appendTex(Size from, Size end) {
         for (Size i = from; i < end; ++i) {
+            noteControl(i);
             if (IsPunct(s_[i])) out_ += '\\';
             out_ += s_[i];
         }
+    }
+
+    void noteControl(Size i) {
+        if (StartsControl(static_cast<unsigned char>(s_[i]),
+                          i + 1 < s_.size() ? static_cast<unsigned char>(s_[i + 1]) : 0))
+            controls_ = true;
     }
 
     // A run of backticks at `at`: with the next run of as many on this line
@@ -573,6 +705,7 @@ private:
         out_.append(length, '`');
         for (Size i = open; i < close; ++i) {
             if (s_[i] != '\n') {
+                noteControl(i);
                 out_ += s_[i];
                 continue;
             }
@@ -607,21 +740,23 @@ private:
     // Whether the run of text without spaces that `at` is in holds a bare
     // address ("://", "www."), which a renderer's extension makes a link of
     // up to the next space or "<", taking in backslashes and backticks: in
-    // it, no code span starts and "<" is written as a reference. Told from
-    // the run's start, each byte looked at once.
+    // it, no code span starts and "<" is written as a reference. Told by
+    // walking back to the run's start, or to where the last call looked.
     bool inUrlRun(Size at) {
-        for (Size i = urlCheckedTo_; i < at; ++i) {
-            const char c = s_[i];
-            if (c == ' ' || c == '\t' || c == '\n') {
-                urlRun_ = false;
-            } else if (!urlRun_ && ((c == ':' && s_.compare(i, 3, "://") == 0) ||
-                                    ((c == 'w' || c == 'W') && i + 3 < s_.size() && Lower(s_[i + 1]) == 'w' &&
-                                     Lower(s_[i + 2]) == 'w' && s_[i + 3] == '.'))) {
-                urlRun_ = true;
-            }
-        }
-        urlCheckedTo_ = std::max(urlCheckedTo_, at);
-        return urlRun_;
+        Size start = at;
+        while (start > urlCheckedTo_ && !IsSpaceOrNewline(s_[start - 1])) --start;
+        bool url = start == urlCheckedTo_ && urlRun_;
+        // An address's mark may begin up to three bytes before `start`.
+        for (Size i = start >= 3 ? start - 3 : 0; !url && i < at; ++i) url = AddressMarkAt(i);
+        urlRun_ = url;
+        urlCheckedTo_ = at;
+        return url;
+    }
+
+    bool AddressMarkAt(Size i) const {
+        if (s_[i] == ':') return s_.compare(i, 3, "://") == 0;
+        return (s_[i] == 'w' || s_[i] == 'W') && i + 3 < s_.size() && Lower(s_[i + 1]) == 'w' &&
+               Lower(s_[i + 2]) == 'w' && s_[i + 3] == '.';
     }
 
     // "<": kept for an autolink to http, https or mailto and, for the
@@ -629,6 +764,7 @@ private:
     Size angle(Size at) {
         const Size n = s_.size();
         if (const Size end = autolinkEnd(at); end != kNone) {
+            for (Size i = at; i < end; ++i) noteControl(i);
             out_.append(s_.data() + at, end - at);
             return end;
         }
@@ -748,6 +884,7 @@ private:
     void appendInert(Size from, Size end) {
         for (Size i = from; i < end; ++i) {
             const char c = s_[i];
+            noteControl(i);
             if (c == '\\' && i + 1 < end && IsPunct(s_[i + 1])) {
                 out_.append(s_.data() + i, 2);
                 ++i;
@@ -765,7 +902,7 @@ private:
     std::string& out_;
     std::string_view s_;
     MessageMarkdownOptions options_;
-    std::array<bool, 256> special_{};
+    const ByteSet& special_;
     Size pos_ = 0;
 
     std::optional<OpenFence> fence_;
@@ -783,27 +920,20 @@ private:
     std::array<Size, 3> noTexBefore_{};
     Size urlCheckedTo_ = 0;
     bool urlRun_ = false;
+    bool controls_ = false;  // met a control character
 };
-
-bool HasControls(std::string_view text) {
-    for (Size i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (StartsControl(c, i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0)) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
 void AppendMessageMarkdown(std::string& out, std::string_view text, const MessageMarkdownOptions& options) {
     // Controls go first: a colour code dropped between two backticks joins
-    // them into one run, which must be seen as such.
-    std::string cleaned;
-    if (HasControls(text)) {
-        cleaned = VisibleControls(text);
-        text = cleaned;
-    }
-    MessageWriter(out, text, options).write();
+    // them into one run, which must be seen as such. So a text found to hold
+    // one is written again, its controls made visible first.
+    const std::size_t start = out.size();
+    if (MessageWriter(out, text, options).write()) return;
+    out.resize(start);
+    const std::string cleaned = VisibleControls(text);
+    MessageWriter(out, cleaned, options).write();
 }
 
 }  // namespace pd

@@ -25,13 +25,17 @@ StagedFile::StagedFile(const QString& folder) : folder_(folder) {
     const QByteArray prefix = TemporaryFilePrefix(folder);
     for (int attempt = 0;; ++attempt) {
         tempPath_ = prefix + QByteArray::number(counter++) + ".tmp";
+        // Kept before it is made, so that a signal in between finds it.
+        entry_ = KeepTemporaryFile(tempPath_);
         fd_ = open(tempPath_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
-            entry_ = KeepTemporaryFile(tempPath_);
+            // Made while a signal's handler ended the process on another core.
+            if (TemporaryFilesEnding()) unlink(tempPath_.constData());
             return;
         }
-        if (errno != EEXIST || attempt == 100)
-            fail(QStringLiteral("フォルダー「%1」に書き込めません: %2"), folder, errno);
+        const int err = errno;
+        forget();
+        if (err != EEXIST || attempt == 100) fail(QStringLiteral("フォルダー「%1」に書き込めません: %2"), folder, err);
     }
 }
 

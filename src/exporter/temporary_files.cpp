@@ -33,7 +33,7 @@ struct Entry {
     char path[kPathBytes];
 };
 std::array<Entry, kEntries> gEntries;
-// Set by the handler: a file kept after its sweep removes itself.
+// Set by the handler: a file made after its sweep removes itself.
 std::atomic<bool> gEnding{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
@@ -99,13 +99,12 @@ int KeepTemporaryFile(const QByteArray& path) {
         if (!gEntries[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acq_rel)) continue;
         std::memcpy(gEntries[i].path, path.constData(), static_cast<std::size_t>(path.size()) + 1);
         gEntries[i].state.store(kKept, std::memory_order_seq_cst);
-        // Made on another core while the handler swept the table: gone
-        // before the signal ends the process, but for a moment's race.
-        if (gEnding.load(std::memory_order_seq_cst)) unlink(gEntries[i].path);
         return static_cast<int>(i);
     }
     return -1;
 }
+
+bool TemporaryFilesEnding() { return gEnding.load(std::memory_order_seq_cst); }
 
 void ForgetTemporaryFile(int entry) {
     if (entry < 0 || static_cast<std::size_t>(entry) >= kEntries) return;

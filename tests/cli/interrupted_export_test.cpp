@@ -60,6 +60,11 @@ TEST_P(InterruptedExport, LeavesNoTemporaryFile) {
     QProcess process;
     process.setProgram(QStringLiteral(PARLEYDECK_CLI));
     process.setArguments({QStringLiteral("export"), file, out});
+    // A job started in the background has SIGINT ignored, which the tool
+    // keeps ignored: the child starts with the signals' default actions.
+    process.setChildProcessModifier([] {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+    });
     process.start();
     ASSERT_TRUE(process.waitForStarted());
 

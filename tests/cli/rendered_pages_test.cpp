@@ -8,10 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,48 @@ TEST_F(RenderedPages, HtmlPageRunsNothing) {
          {"&lt;script&gt;alert(1)&lt;/script&gt;", "[x](javascript:alert(5))",
           "<td>x<br />y &lt;sup&gt;2&lt;/sup&gt;</td>", "<p>after the open fence &lt;em&gt;x&lt;/em&gt;</p>"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(typed))) << typed;
+}
+
+// Titles a renderer would cut or decode wrongly in a link: every entry of
+// the Markdown index, as cmark-gfm renders it, leads to its page.
+TEST(RenderedIndex, LinksOpenTheirPages) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    std::string json = "[";
+    const char* const titles[] = {"C# vs C++ for games", "50%25 off", "100% (really)", "a <b> [c] `d`",
+                                  "x?y&z=1 semi;colon's"};
+    for (std::size_t i = 0; i < std::size(titles); ++i) {
+        if (i > 0) json += ',';
+        json += R"j({"title":")j";
+        json += titles[i];
+        json += R"j(","create_time":1709640000,"mapping":{}})j";
+    }
+    json += ']';
+    const QString file = tmp.filePath(QStringLiteral("titles.json"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(json.data(), static_cast<qint64>(json.size()));
+    f.close();
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    const CliRun run = RunCli({QStringLiteral("export"), file, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    QProcess cmark;
+    cmark.start(QStringLiteral("cmark-gfm"),
+                {QStringLiteral("-e"), QStringLiteral("table"), out + QStringLiteral("/index.md")});
+    ASSERT_TRUE(cmark.waitForStarted()) << "cmark-gfm is missing: scripts/install-deps.sh installs it";
+    ASSERT_TRUE(cmark.waitForFinished());
+    const QString html = QString::fromUtf8(cmark.readAllStandardOutput());
+    static const QRegularExpression link(QStringLiteral("<a href=\"([^\"]*)\">"));
+    int links = 0;
+    for (auto it = link.globalMatch(html); it.hasNext(); ++links) {
+        QString href = it.next().captured(1);
+        href.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        // As a browser reads the address: a "#" starts the fragment, a "?" the query.
+        const QString name = QUrl(href).path(QUrl::FullyDecoded);
+        EXPECT_TRUE(QFileInfo(out + u'/' + name).isFile()) << name.toStdString() << "\n" << html.toStdString();
+    }
+    EXPECT_EQ(links, static_cast<int>(std::size(titles)));
 }
 
 }  // namespace

@@ -65,10 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "### One\n#### Two \\{#x}\n###### Five\n> ### Quoted\n- ### Listed\n#no heading\n    # code\n"},
         MessageCase{"underlined_headings", "One\n===\n\nTwo\nlines\n---\n\n- item\n---\n\n- item\n  ---\n\n> q\n---",
                     "### One\n\n#### Two lines\n\n- item\n---\n\n- item\n  \\---\n\n> q\n---\n"},
+        MessageCase{"underlined_heading_with_an_attribute_block",
+                    "Title {onclick=x}\n===", "### Title \\{onclick=x}\n"},
         MessageCase{"fence_left_open_is_closed", "```{=html}\n<b>\n# not a heading",
                     "```html\n<b>\n# not a heading\n```\n"},
         MessageCase{"indented_fence_starts_the_line", "Text\n  ~~~ python extra\n  x <y>\n  ~~~\nafter <z>",
-                    "Text\n\n~~~python\nx <y>\n~~~\nafter \\<z>\n"},
+                    "Text\n\n```python\nx <y>\n```\nafter \\<z>\n"},
+        // Written with backticks, more than any line of them inside: a line
+        // starting with "~" can be read as a definition.
+        MessageCase{"tilde_fence_written_with_backticks", "Term\n~~~\n````\n<b>\n~~~",
+                    "Term\n\n`````\n````\n<b>\n`````\n"},
         MessageCase{"fence_inside_a_list_item", "1. Step\n   ```bash\n   cmd <file>\n   ```\n   more <x>",
                     "1. Step\n\n```bash\ncmd <file>\n```\n   more \\<x>\n"},
         MessageCase{"fence_closed_by_a_longer_run", "````\n```\n<b>\n`````\n<i>", "````\n```\n<b>\n````\n\\<i>\n"},
