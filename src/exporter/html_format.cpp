@@ -1,6 +1,7 @@
 #include "exporter/html_format.h"
 
 #include "exporter/file_size_text.h"
+#include "exporter/html_blocks.h"
 #include "exporter/html_text.h"
 #include "exporter/iso_time.h"
 #include "exporter/markdown_renderer.h"
@@ -47,6 +48,14 @@ blockquote { margin: 0; padding-left: 1rem; border-left: 3px solid var(--line); 
 .branch { margin-top: 2rem; font-size: 1.1rem; }
 img { max-width: 100%; height: auto; }
 td.number { text-align: right; }
+.label { color: var(--muted); font-size: .85rem; font-weight: 600; margin: .5rem 0 .25rem; }
+details { border-left: 3px solid var(--line); padding-left: .75rem; margin: .5rem 0; color: var(--muted); }
+summary { cursor: pointer; font-size: .9rem; }
+p.reasoning { color: var(--muted); font-size: .9rem; }
+ol.sources, ul.results { font-size: .9rem; }
+sup.cite { font-size: .75em; }
+nav.pages { font-size: .9rem; margin: 0 0 1rem; }
+h2.month { font-size: 1.1rem; margin: 1.5rem 0 .5rem; }
 </style>
 </head>
 <body>
@@ -122,7 +131,17 @@ void HtmlFormat::block(std::string& out, const ContentBlock& block, const FilePl
     using Kind = ContentBlock::Kind;
     switch (block.kind) {
         case Kind::Markdown:
-            AppendMarkdownAsHtml(out, PageText(block.text));
+            if (block.rewritten) {
+                AppendCitedHtml(out, block);
+            } else {
+                AppendMarkdownAsHtml(out, PageText(block.text));
+            }
+            break;
+        case Kind::Output:
+        case Kind::Results:
+        case Kind::Quote:
+        case Kind::Reasoning:
+            AppendSetApartHtml(out, block);
             break;
         case Kind::Label:
             out += "<p><strong>";
@@ -145,7 +164,7 @@ void HtmlFormat::block(std::string& out, const ContentBlock& block, const FilePl
             break;
         }
         case Kind::Code: {
-            const std::string language = FenceLanguage(PageText(block.language));
+            const std::string language = FenceLanguage(BlockLanguage(block));
             out += "<pre><code";
             if (!language.empty()) out += " class=\"language-" + language + "\"";
             out += ">";
@@ -154,7 +173,11 @@ void HtmlFormat::block(std::string& out, const ContentBlock& block, const FilePl
             break;
         }
         case Kind::Image:
-            if (file) {
+            if (file && !file->copied) {
+                out += "<p class=\"note\">(image in the export, not copied to standard output: ";
+                AppendHtmlEscaped(out, file->link);
+                out += ")</p>\n";
+            } else if (file) {
                 out += "<p><img src=\"";
                 out += PathUrl(file->link);
                 out += "\" alt=\"image\"";
@@ -174,8 +197,9 @@ void HtmlFormat::block(std::string& out, const ContentBlock& block, const FilePl
             break;
         case Kind::Attachment: {
             const std::string name = PageText(block.text);
-            if (!file) {
-                out += "<p class=\"note\">(file not in the export: ";
+            if (!file || !file->copied) {
+                out += file ? "<p class=\"note\">(file in the export, not copied to standard output: "
+                            : "<p class=\"note\">(file not in the export: ";
                 AppendHtmlEscaped(out, name);
                 out += ")</p>\n";
             } else if (file->picture) {

@@ -2,6 +2,7 @@
 
 #include "exporter/file_size_text.h"
 #include "exporter/iso_time.h"
+#include "exporter/markdown_blocks.h"
 #include "exporter/markdown_text.h"
 #include "exporter/page_text.h"
 #include "records/conversation_data.h"
@@ -38,6 +39,7 @@ void MarkdownFormat::begin(std::string& out, const PageHeader& header) {
 }
 
 void MarkdownFormat::messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) {
+    message_ = heading.number;
     out += inBranch ? "\n### " : "\n## ";
     out += std::to_string(heading.number);
     out += ". ";
@@ -60,7 +62,17 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
     using Kind = ContentBlock::Kind;
     switch (block.kind) {
         case Kind::Markdown:
-            AppendLines(out, block.text);
+            if (block.rewritten) {
+                AppendCitedMarkdown(out, block, message_);
+            } else {
+                AppendLines(out, block.text);
+            }
+            break;
+        case Kind::Output:
+        case Kind::Results:
+        case Kind::Quote:
+        case Kind::Reasoning:
+            AppendSetApartMarkdown(out, block);
             break;
         case Kind::Label:
             out += "**";
@@ -80,7 +92,7 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
             const std::string code = PageText(block.text);
             const std::string fence = MarkdownFence(code);
             out += fence;
-            out += FenceLanguage(PageText(block.language));
+            out += FenceLanguage(BlockLanguage(block));
             out += "\n";
             out += code;
             if (!code.empty() && code.back() != '\n') out += "\n";
@@ -89,7 +101,11 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
             break;
         }
         case Kind::Image:
-            if (file) {
+            if (file && !file->copied) {
+                out += "*";
+                out += MarkdownInline("(image in the export, not copied to standard output: " + file->link + ")");
+                out += "*\n";
+            } else if (file) {
                 out += "![image](<";
                 out += MarkdownDestination(file->link);
                 out += ">)\n";
@@ -106,9 +122,10 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
             break;
         case Kind::Attachment: {
             const std::string name = PageText(block.text);
-            if (!file) {
+            if (!file || !file->copied) {
                 out += "*";
-                std::string note = "(file not in the export: ";
+                std::string note =
+                    file ? "(file in the export, not copied to standard output: " : "(file not in the export: ";
                 note += name;
                 note += ')';
                 out += MarkdownInline(note);

@@ -21,6 +21,9 @@ public:
     void indexEntry(std::string& out, double createTime, const QString& title, int messages,
                     const QString& fileName) override;
     void endIndex(std::string& out) override;
+
+private:
+    int message_ = 0;  // the number of the message being written
 };
 
 }  // namespace pd

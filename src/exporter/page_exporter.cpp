@@ -200,8 +200,13 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
         const ArchiveElement element = archive.element(static_cast<std::size_t>(chosen.front().Index));
         const JsonValue conversation = element.value();
         const std::unique_ptr<PageFormat> format = MakeFormat(options.format);
+        const PageOutline outline = OutlineConversation(conversation, options.branches);
+        // Nothing is copied, but a file the export holds is named as there.
+        ImageShelf images(exportPath);
+        images.plan(outline);
         PageStream stream(standardOutput);
-        WritePage(conversation, OutlineConversation(conversation, options.branches), *format, stream, {});
+        WritePage(conversation, outline, *format, stream,
+                  [&](const ContentBlock& block) { return images.foundOf(block); });
         return;
     }
 

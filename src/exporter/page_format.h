@@ -26,10 +26,13 @@ struct MessageHeading {
 };
 
 // Where the file of a picture or an attachment went: its link relative to
-// the page, and whether its bytes are a picture.
+// the page, and whether its bytes are a picture. A page written to standard
+// output has no folder for files: `copied` is false, `link` the file's name
+// in the export.
 struct PlacedFile {
     std::string link;
     bool picture = false;
+    bool copied = true;
 };
 // None when the export does not hold the file.
 using FilePlace = std::optional<PlacedFile>;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "exporter/message_content.h"
+
+#include <string>
+
+namespace pd {
+
+// The HTML of what a message shows apart from its plain text: cited text
+// with a numbered superscript link per citation and its sources listed
+// after it, a tool's output, search results, quoted pages and reasoning
+// (the last two folded).
+void AppendCitedHtml(std::string& out, const ContentBlock& block);
+void AppendSetApartHtml(std::string& out, const ContentBlock& block);
+
+}  // namespace pd
