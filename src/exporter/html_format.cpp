@@ -6,6 +6,7 @@
 #include "exporter/iso_time.h"
 #include "exporter/markdown_renderer.h"
 #include "exporter/markdown_text.h"
+#include "exporter/page_links.h"
 #include "exporter/page_text.h"
 #include "records/conversation_data.h"
 
@@ -114,6 +115,9 @@ void HtmlFormat::begin(std::string& out, const PageHeader& header) {
     out += "id ";
     AppendHtmlEscaped(out, PageText(header.id));
     out += "</p>\n";
+    nav_.clear();
+    AppendHtmlPageLinks(nav_, header.links);
+    out += nav_;
 }
 
 void HtmlFormat::messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) {
@@ -242,7 +246,10 @@ void HtmlFormat::noMapping(std::string& out) {
     out += "<p class=\"note\">This conversation has no messages (no mapping).</p>\n";
 }
 
-void HtmlFormat::end(std::string& out) { out += "</body>\n</html>\n"; }
+void HtmlFormat::end(std::string& out) {
+    out += nav_;
+    out += "</body>\n</html>\n";
+}
 
 void HtmlFormat::beginIndex(std::string& out, int count) {
     out += kHead;
@@ -251,11 +258,20 @@ void HtmlFormat::beginIndex(std::string& out, int count) {
     out += "<h1>Conversations</h1>\n<p class=\"meta\">";
     out += std::to_string(count);
     out += count == 1 ? " conversation, newest first.</p>\n" : " conversations, newest first.</p>\n";
-    out += "<table>\n<thead><tr><th>Created</th><th>Title</th><th>Messages</th></tr></thead>\n<tbody>\n";
+    month_.reset();
 }
 
 void HtmlFormat::indexEntry(std::string& out, double createTime, const QString& title, int messages,
                             const QString& fileName) {
+    // Grouped by month, newest first as the entries come; no time, no month.
+    const std::string month = IsoTime(createTime).substr(0, 7);
+    if (month != month_) {
+        if (month_) out += "</tbody>\n</table>\n";
+        month_ = month;
+        out += "<h2 class=\"month\">";
+        out += month.empty() ? std::string("No date") : month;
+        out += "</h2>\n<table>\n<thead><tr><th>Created</th><th>Title</th><th>Messages</th></tr></thead>\n<tbody>\n";
+    }
     out += "<tr><td>";
     out += IsoTime(createTime);
     out += "</td><td><a href=\"";
@@ -267,6 +283,9 @@ void HtmlFormat::indexEntry(std::string& out, double createTime, const QString& 
     out += "</td></tr>\n";
 }
 
-void HtmlFormat::endIndex(std::string& out) { out += "</tbody>\n</table>\n</body>\n</html>\n"; }
+void HtmlFormat::endIndex(std::string& out) {
+    if (month_) out += "</tbody>\n</table>\n";
+    out += "</body>\n</html>\n";
+}
 
 }  // namespace pd

@@ -2,6 +2,9 @@
 
 #include "exporter/page_format.h"
 
+#include <optional>
+#include <string>
+
 namespace pd {
 
 // Pages as self-contained HTML: one file with its style inline (light and
@@ -21,6 +24,10 @@ public:
     void indexEntry(std::string& out, double createTime, const QString& title, int messages,
                     const QString& fileName) override;
     void endIndex(std::string& out) override;
+
+private:
+    std::string nav_;                   // the page's links, written at its top and its end
+    std::optional<std::string> month_;  // the index's month being listed ("2025-06"; "" for no time)
 };
 
 }  // namespace pd

@@ -4,6 +4,7 @@
 #include "exporter/iso_time.h"
 #include "exporter/markdown_blocks.h"
 #include "exporter/markdown_text.h"
+#include "exporter/page_links.h"
 #include "exporter/page_text.h"
 #include "records/conversation_data.h"
 
@@ -36,6 +37,7 @@ void MarkdownFormat::begin(std::string& out, const PageHeader& header) {
     out += "\n---\n\n# ";
     out += MarkdownInline(PageText(DisplayTitle(header.title)));
     out += "\n";
+    AppendMarkdownPageLinks(out, header.links);
 }
 
 void MarkdownFormat::messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) {
