@@ -113,9 +113,14 @@ bool IsWebUrl(std::string_view url) {
 
 bool MessageCitations::MayHoldMarkers(JsonValue text) {
     const std::string_view raw = text.raw();
-    if (raw.find(kOldOpen) != std::string_view::npos || raw.find("\xEE\x88") != std::string_view::npos) return true;
+    // Each search looks for a byte that is rare in text of any language:
+    // the last byte of 【 (0x90), the first of U+E200 (0xEE), a backslash.
+    for (std::size_t i = raw.find('\x90'); i != std::string_view::npos; i = raw.find('\x90', i + 1))
+        if (i >= 2 && raw.substr(i - 2, 3) == kOldOpen) return true;
+    if (raw.find(kNewOpen.substr(0, 2)) != std::string_view::npos) return true;
     // The same characters written as escapes.
-    for (std::size_t i = raw.find("\\u"); i != std::string_view::npos; i = raw.find("\\u", i + 2)) {
+    for (std::size_t i = raw.find('\\'); i != std::string_view::npos; i = raw.find('\\', i + 2)) {
+        if (raw.substr(i + 1, 1) != "u") continue;
         const std::string_view hex = raw.substr(i + 2, 3);
         if (hex.size() == 3 && (hex[0] == 'e' || hex[0] == 'E') && hex[1] == '2') return true;
         if (raw.substr(i + 2, 4) == "3010") return true;
