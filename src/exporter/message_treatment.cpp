@@ -81,12 +81,15 @@ std::string_view ToolLanguage(std::string_view recipient) {
 }
 
 QString ShownToolName(const QString& name) {
-    // Internal names are random letters and digits ("t2uay3k.sj1i4kz");
-    // the names of tools people know hold no digit.
-    if (name.isEmpty() || name == u"null" || name.size() > 40) return {};
-    for (const QChar c : name)
-        if (c.isDigit() || !(c.isLetter() || c == u'_' || c == u'.' || c == u'-')) return {};
-    return name;
+    // The tools people know by name; any other name is an internal id
+    // ("t2uay3k.sj1i4kz") or a plug-in's, and says nothing to a reader.
+    static constexpr std::array<std::u16string_view, 11> kKnown = {
+        u"python", u"browser", u"web",       u"dalle",     u"file_search", u"myfiles_browser",
+        u"bio",    u"canmore", u"image_gen", u"container", u"computer"};
+    const QStringView family = QStringView(name).left(name.indexOf(u'.'));
+    for (const std::u16string_view known : kKnown)
+        if (family == QStringView(known)) return name;
+    return {};
 }
 
 }  // namespace pd

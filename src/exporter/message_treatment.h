@@ -34,8 +34,9 @@ Treatment TreatmentOf(std::string_view role, std::string_view author, std::strin
 // ("python" for the python tool); empty when the tool implies none.
 std::string_view ToolLanguage(std::string_view recipient);
 
-// The tool's name as a page shows it beside the role: known tools by name,
-// internal names (random-looking ids of plug-ins and actions) not at all.
+// The tool's name as a page shows it beside the role: the tools people know
+// ("python", "browser", "dalle.text2im") by name, any other name (internal
+// ids such as "t2uay3k.sj1i4kz", plug-ins' names) not at all.
 QString ShownToolName(const QString& name);
 
 }  // namespace pd
