@@ -249,7 +249,7 @@ std::vector<ContentBlock> MessageContent(JsonValue message) {
         if (!thoughts.empty() || !duration.empty()) blocks.addReasoning(std::move(thoughts), std::move(duration));
     } else if (treatment == Treatment::Output) {
         const JsonValue text = content.member("text");
-        blocks.addOutput(text, WithoutPictureLines(PageText(text)));
+        blocks.addOutput(text, text.isString() ? WithoutPictureLines(PageText(text)) : std::string());
         AddRunImages(blocks, message);
     } else if (treatment == Treatment::Results) {
         JsonValue text = content.member("result");
@@ -259,6 +259,7 @@ std::vector<ContentBlock> MessageContent(JsonValue message) {
                 break;
             }
         }
+        if (!text.isString()) text = JsonValue();
         std::vector<Source> results = SearchResults(message, PageText(text));
         if (!results.empty()) {
             blocks.addResults(std::move(results));

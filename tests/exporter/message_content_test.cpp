@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\n**Output**\n\n```text\n0.5\n```\n"},
         // A picture the run showed stands in the output as a word; the run's
         // messages give the picture.
+        KindCase{"execution_output_without_text", R"j({"content":{"content_type":"execution_output","text":null}})j",
+                 ""},
         KindCase{"execution_output_with_a_chart",
                  R"j({"content":{"content_type":"execution_output","text":"<<ImageDisplayed>>"},
                     "metadata":{"aggregate_result":{"messages":[
