@@ -112,7 +112,12 @@ bool IsWebUrl(std::string_view url) {
 }
 
 bool MessageCitations::MayHoldMarkers(JsonValue text) {
-    const std::string_view raw = text.raw();
+    if (!text.isString()) return false;
+    // The string's bytes up to where the next value starts, without first
+    // finding its closing quote (a pass of its own over every escape): what
+    // lies between is punctuation and spaces, which hold no marker byte.
+    const char* begin = text.rawBegin();
+    const std::string_view raw(begin, static_cast<std::size_t>(std::max(text.scanEnd() - begin, std::ptrdiff_t{0})));
     // Each search looks for a byte that is rare in text of any language:
     // the last byte of 【 (0x90), the first of U+E200 (0xEE), a backslash.
     for (std::size_t i = raw.find('\x90'); i != std::string_view::npos; i = raw.find('\x90', i + 1))
