@@ -1,11 +1,13 @@
 #include "exporter/html_format.h"
 
 #include "exporter/file_size_text.h"
+#include "exporter/html_blocks.h"
 #include "exporter/html_text.h"
 #include "exporter/iso_time.h"
 #include "exporter/markdown_renderer.h"
 #include "exporter/markdown_text.h"
 #include "exporter/message_markdown.h"
+#include "exporter/page_links.h"
 #include "exporter/page_text.h"
 #include "records/conversation_data.h"
 
@@ -48,6 +50,14 @@ blockquote { margin: 0; padding-left: 1rem; border-left: 3px solid var(--line); 
 h2.branch { margin-top: 2rem; font-size: 1.1rem; } h3.branch { font-size: 1rem; }
 img { max-width: 100%; height: auto; }
 td.number { text-align: right; }
+.label { color: var(--muted); font-size: .85rem; font-weight: 600; margin: .5rem 0 .25rem; }
+details { border-left: 3px solid var(--line); padding-left: .75rem; margin: .5rem 0; color: var(--muted); }
+summary { cursor: pointer; font-size: .9rem; }
+p.reasoning { color: var(--muted); font-size: .9rem; }
+ol.sources, ul.results { font-size: .9rem; }
+sup.cite { font-size: .75em; }
+nav.pages { font-size: .9rem; margin: 0 0 1rem; }
+h2.month { font-size: 1.1rem; margin: 1.5rem 0 .5rem; }
 </style>
 </head>
 <body>
@@ -106,6 +116,9 @@ void HtmlFormat::begin(std::string& out, const PageHeader& header) {
     out += "id ";
     AppendHtmlEscaped(out, PageText(header.id));
     out += "</p>\n";
+    nav_.clear();
+    AppendHtmlPageLinks(nav_, header.links);
+    out += nav_;
 }
 
 void HtmlFormat::messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) {
@@ -129,11 +142,21 @@ void HtmlFormat::block(std::string& out, const ContentBlock& block, const FilePl
     using Kind = ContentBlock::Kind;
     switch (block.kind) {
         case Kind::Markdown:
-            text_.clear();
-            AppendValueText(text_, block.text);
-            markdown_.clear();
-            AppendMessageMarkdown(markdown_, text_, MessageMarkdownOptions{headingLevel_, true});
-            AppendMarkdownAsHtml(out, markdown_);
+            if (block.rewritten) {
+                AppendCitedHtml(out, block, headingLevel_);
+            } else {
+                text_.clear();
+                AppendValueText(text_, block.text);
+                markdown_.clear();
+                AppendMessageMarkdown(markdown_, text_, MessageMarkdownOptions{headingLevel_, true});
+                AppendMarkdownAsHtml(out, markdown_);
+            }
+            break;
+        case Kind::Output:
+        case Kind::Results:
+        case Kind::Quote:
+        case Kind::Reasoning:
+            AppendSetApartHtml(out, block, headingLevel_);
             break;
         case Kind::Label:
             out += "<p><strong>";
@@ -156,7 +179,7 @@ void HtmlFormat::block(std::string& out, const ContentBlock& block, const FilePl
             break;
         }
         case Kind::Code: {
-            const std::string language = FenceLanguage(PageText(block.language));
+            const std::string language = FenceLanguage(BlockLanguage(block));
             out += "<pre><code";
             if (!language.empty()) out += " class=\"language-" + language + "\"";
             out += ">";
@@ -165,7 +188,11 @@ void HtmlFormat::block(std::string& out, const ContentBlock& block, const FilePl
             break;
         }
         case Kind::Image:
-            if (file) {
+            if (file && !file->copied) {
+                out += "<p class=\"note\">(image in the export, not copied to standard output: ";
+                AppendHtmlEscaped(out, file->link);
+                out += ")</p>\n";
+            } else if (file) {
                 out += "<p><img src=\"";
                 out += PathUrl(file->link);
                 out += "\" alt=\"image\"";
@@ -185,8 +212,9 @@ void HtmlFormat::block(std::string& out, const ContentBlock& block, const FilePl
             break;
         case Kind::Attachment: {
             const std::string name = PageText(block.text);
-            if (!file) {
-                out += "<p class=\"note\">(file not in the export: ";
+            if (!file || !file->copied) {
+                out += file ? "<p class=\"note\">(file in the export, not copied to standard output: "
+                            : "<p class=\"note\">(file not in the export: ";
                 AppendHtmlEscaped(out, name);
                 out += ")</p>\n";
             } else if (file->picture) {
@@ -229,7 +257,10 @@ void HtmlFormat::noMapping(std::string& out) {
     out += "<p class=\"note\">This conversation has no messages (no mapping).</p>\n";
 }
 
-void HtmlFormat::end(std::string& out) { out += "</body>\n</html>\n"; }
+void HtmlFormat::end(std::string& out) {
+    out += nav_;
+    out += "</body>\n</html>\n";
+}
 
 void HtmlFormat::beginIndex(std::string& out, int count) {
     out += kHead;
@@ -238,11 +269,20 @@ void HtmlFormat::beginIndex(std::string& out, int count) {
     out += "<h1>Conversations</h1>\n<p class=\"meta\">";
     out += std::to_string(count);
     out += count == 1 ? " conversation, newest first.</p>\n" : " conversations, newest first.</p>\n";
-    out += "<table>\n<thead><tr><th>Created</th><th>Title</th><th>Messages</th></tr></thead>\n<tbody>\n";
+    month_.reset();
 }
 
 void HtmlFormat::indexEntry(std::string& out, double createTime, const QString& title, int messages,
                             const QString& fileName) {
+    // Grouped by month, newest first as the entries come; no time, no month.
+    const std::string month = IsoTime(createTime).substr(0, 7);
+    if (month != month_) {
+        if (month_) out += "</tbody>\n</table>\n";
+        month_ = month;
+        out += "<h2 class=\"month\">";
+        out += month.empty() ? std::string("No date") : month;
+        out += "</h2>\n<table>\n<thead><tr><th>Created</th><th>Title</th><th>Messages</th></tr></thead>\n<tbody>\n";
+    }
     out += "<tr><td>";
     out += IsoTime(createTime);
     out += "</td><td><a href=\"";
@@ -254,6 +294,9 @@ void HtmlFormat::indexEntry(std::string& out, double createTime, const QString& 
     out += "</td></tr>\n";
 }
 
-void HtmlFormat::endIndex(std::string& out) { out += "</tbody>\n</table>\n</body>\n</html>\n"; }
+void HtmlFormat::endIndex(std::string& out) {
+    if (month_) out += "</tbody>\n</table>\n";
+    out += "</body>\n</html>\n";
+}
 
 }  // namespace pd

@@ -2,6 +2,9 @@
 
 #include "exporter/page_format.h"
 
+#include <optional>
+#include <string>
+
 namespace pd {
 
 // Pages as self-contained HTML: one file with its style inline (light and
@@ -26,6 +29,8 @@ private:
     int headingLevel_ = 2;  // of the message being written
     std::string text_;      // a block's text and its Markdown made safe, their room kept
     std::string markdown_;
+    std::string nav_;                   // the page's links, written at its top and its end
+    std::optional<std::string> month_;  // the index's month being listed ("2025-06"; "" for no time)
 };
 
 }  // namespace pd

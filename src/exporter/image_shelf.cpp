@@ -136,7 +136,15 @@ FilePlace ImageShelf::placeOf(const ContentBlock& block) const {
     if (file == fileOfId_.cend()) return std::nullopt;
     const auto planned = planned_.constFind(*file);
     if (planned == planned_.cend()) return std::nullopt;
-    return PlacedFile{PageText(QLatin1String(kFolder) + u'/' + planned->name), planned->picture};
+    return PlacedFile{PageText(QLatin1String(kFolder) + u'/' + planned->name), planned->picture, true};
+}
+
+FilePlace ImageShelf::foundOf(const ContentBlock& block) const {
+    const FilePlace place = placeOf(block);
+    if (!place) return std::nullopt;
+    const std::string id =
+        block.kind == ContentBlock::Kind::Image ? PointerFileId(PageText(block.text)) : PageText(block.fileId);
+    return PlacedFile{source_->baseName(fileOfId_.value(QString::fromStdString(id))), place->picture, false};
 }
 
 }  // namespace pd

@@ -45,6 +45,9 @@ public:
     void copyAll(const QString& folder, bool replace);
     // Where the file of an Image or Attachment block went, or none.
     FilePlace placeOf(const ContentBlock& block) const;
+    // For a page that copies nothing (standard output): the planned file of
+    // the block as not copied, under its name in the export; or none.
+    FilePlace foundOf(const ContentBlock& block) const;
 
 private:
     struct Planned {

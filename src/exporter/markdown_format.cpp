@@ -3,8 +3,10 @@
 #include "exporter/file_size_text.h"
 #include "exporter/html_text.h"
 #include "exporter/iso_time.h"
+#include "exporter/markdown_blocks.h"
 #include "exporter/markdown_text.h"
 #include "exporter/message_markdown.h"
+#include "exporter/page_links.h"
 #include "exporter/page_text.h"
 #include "exporter/visible_controls.h"
 #include "records/conversation_data.h"
@@ -37,10 +39,12 @@ void MarkdownFormat::begin(std::string& out, const PageHeader& header) {
     out += "\n---\n\n# ";
     out += MarkdownInline(PageText(DisplayTitle(header.title)));
     out += "\n";
+    AppendMarkdownPageLinks(out, header.links);
 }
 
 void MarkdownFormat::messageHeading(std::string& out, const MessageHeading& heading, bool inBranch) {
     headingLevel_ = inBranch ? kBranchMessageLevel : kMessageLevel;
+    message_ = heading.number;
     out += '\n';
     out.append(static_cast<std::size_t>(headingLevel_), '#');
     out += ' ';
@@ -65,10 +69,20 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
     using Kind = ContentBlock::Kind;
     switch (block.kind) {
         case Kind::Markdown:
-            text_.clear();
-            AppendValueText(text_, block.text);
-            AppendMessageMarkdown(out, text_, MessageMarkdownOptions{headingLevel_, false});
-            if (out.empty() || out.back() != '\n') out.push_back('\n');
+            if (block.rewritten) {
+                AppendCitedMarkdown(out, block, message_, headingLevel_);
+            } else {
+                text_.clear();
+                AppendValueText(text_, block.text);
+                AppendMessageMarkdown(out, text_, MessageMarkdownOptions{headingLevel_, false});
+                if (out.empty() || out.back() != '\n') out.push_back('\n');
+            }
+            break;
+        case Kind::Output:
+        case Kind::Results:
+        case Kind::Quote:
+        case Kind::Reasoning:
+            AppendSetApartMarkdown(out, block, headingLevel_);
             break;
         case Kind::Label:
             out += "**";
@@ -93,7 +107,7 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
             const std::string code = VisibleControls(PageText(block.text));
             const std::string fence = MarkdownFence(code);
             out += fence;
-            out += FenceLanguage(PageText(block.language));
+            out += FenceLanguage(BlockLanguage(block));
             out += "\n";
             out += code;
             if (!code.empty() && code.back() != '\n') out += "\n";
@@ -102,7 +116,11 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
             break;
         }
         case Kind::Image:
-            if (file) {
+            if (file && !file->copied) {
+                out += "*";
+                out += MarkdownInline("(image in the export, not copied to standard output: " + file->link + ")");
+                out += "*\n";
+            } else if (file) {
                 out += "![image](<";
                 out += MarkdownPathDestination(file->link);
                 out += ">)\n";
@@ -119,9 +137,10 @@ void MarkdownFormat::block(std::string& out, const ContentBlock& block, const Fi
             break;
         case Kind::Attachment: {
             const std::string name = PageText(block.text);
-            if (!file) {
+            if (!file || !file->copied) {
                 out += "*";
-                std::string note = "(file not in the export: ";
+                std::string note =
+                    file ? "(file in the export, not copied to standard output: " : "(file not in the export: ";
                 note += name;
                 note += ')';
                 out += MarkdownInline(note);

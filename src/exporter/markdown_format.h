@@ -26,6 +26,7 @@ public:
 private:
     int headingLevel_ = 2;  // of the message being written
     std::string text_;      // a block's text, its room kept from block to block
+    int message_ = 0;       // the number of the message being written
 };
 
 }  // namespace pd

@@ -1,11 +1,14 @@
 #include "exporter/markdown_renderer.h"
 
 #include "exporter/html_text.h"
+#include "exporter/render_arena.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
-#include <cstdlib>
+#include <dlfcn.h>
+
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,19 +22,13 @@ namespace {
 constexpr int kOptions = CMARK_OPT_DEFAULT | CMARK_OPT_HARDBREAKS;
 constexpr const char* kExtensions[] = {"table", "strikethrough", "autolink", "tagfilter", "tasklist"};
 
-struct ParserFree {
-    void operator()(cmark_parser* p) const { cmark_parser_free(p); }
-};
-struct NodeFree {
-    void operator()(cmark_node* n) const { cmark_node_free(n); }
-};
 struct IterFree {
     void operator()(cmark_iter* i) const { cmark_iter_free(i); }
 };
 
 // The markup of `node` as a text node of the same characters.
 cmark_node* AsText(cmark_node* node) {
-    cmark_node* text = cmark_node_new(CMARK_NODE_TEXT);
+    cmark_node* text = cmark_node_new_with_mem(CMARK_NODE_TEXT, RenderArena());
     cmark_node_set_literal(text, cmark_node_get_literal(node));
     return text;
 }
@@ -87,14 +84,14 @@ cmark_node* AsTextWithAddress(cmark_node* node) {
     while (cmark_node* child = cmark_node_first_child(node)) cmark_node_insert_before(node, child);
     const char* url = cmark_node_get_url(node);
     const std::string address = std::string(" (") + (url ? url : "") + ")";
-    cmark_node* text = cmark_node_new(CMARK_NODE_TEXT);
+    cmark_node* text = cmark_node_new_with_mem(CMARK_NODE_TEXT, RenderArena());
     cmark_node_set_literal(text, address.c_str());
     return text;
 }
 
 // An image as a link to its address, its description the link's text.
 cmark_node* AsLink(cmark_node* image) {
-    cmark_node* link = cmark_node_new(CMARK_NODE_LINK);
+    cmark_node* link = cmark_node_new_with_mem(CMARK_NODE_LINK, RenderArena());
     cmark_node_set_url(link, cmark_node_get_url(image));
     cmark_node_set_title(link, cmark_node_get_title(image));
     while (cmark_node* child = cmark_node_first_child(image)) cmark_node_append_child(link, child);
@@ -119,7 +116,7 @@ int Defuse(cmark_node* document) {
         switch (cmark_node_get_type(node)) {
             case CMARK_NODE_HTML_INLINE:
                 if (IsCellBreak(node)) {
-                    replacement = cmark_node_new(CMARK_NODE_TEXT);
+                    replacement = cmark_node_new_with_mem(CMARK_NODE_TEXT, RenderArena());
                     cmark_node_set_literal(replacement, std::string(1, kCellBreak).c_str());
                     ++cellBreaks;
                 } else {
@@ -127,7 +124,7 @@ int Defuse(cmark_node* document) {
                 }
                 break;
             case CMARK_NODE_HTML_BLOCK:
-                replacement = cmark_node_new(CMARK_NODE_CODE_BLOCK);
+                replacement = cmark_node_new_with_mem(CMARK_NODE_CODE_BLOCK, RenderArena());
                 cmark_node_set_literal(replacement, cmark_node_get_literal(node));
                 break;
             default:
@@ -142,28 +139,63 @@ int Defuse(cmark_node* document) {
     return cellBreaks;
 }
 
+// Set once the library's finish has been seen calling the definition below
+// rather than its own.
+std::atomic<bool> charactersKept{false};
+
 }  // namespace
+
+}  // namespace pd
+
+// Finishing a parse adds the extensions' characters to one table of the
+// library's before the inlines are read, and takes them out after: two
+// parses at once would lose each other's characters (bare addresses and
+// struck text read as plain). Every parser here has the same extensions,
+// so this definition, which the library's finish calls in place of its own
+// through the dynamic linker, adds them once for good and never takes them
+// out; parses may then run on both cores. Where the library calls its own
+// (no such call through the linker), charactersKept stays false and
+// parses take turns.
+extern "C" void cmark_manage_extensions_special_characters(cmark_parser* parser, int add) {
+    using Manage = void (*)(cmark_parser*, int);
+    pd::charactersKept = true;
+    static std::once_flag added;
+    if (add) {
+        std::call_once(added, [parser] {
+            if (const auto library =
+                    reinterpret_cast<Manage>(dlsym(RTLD_NEXT, "cmark_manage_extensions_special_characters")))
+                library(parser, 1);
+        });
+    }
+}
+
+namespace pd {
 
 void AppendMarkdownAsHtml(std::string& out, std::string_view markdown) {
     static std::once_flag registered;
     std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
 
-    const std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(kOptions));
+    // Everything the library allocates here comes from this thread's arena
+    // and goes back at once below: no unique_ptr frees it piece by piece.
+    cmark_parser* parser = cmark_parser_new_with_mem(kOptions, RenderArena());
     for (const char* name : kExtensions) {
         if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
-            cmark_parser_attach_syntax_extension(parser.get(), extension);
+            cmark_parser_attach_syntax_extension(parser, extension);
     }
-    cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
-    // Finishing a parse sets the characters that start the extensions'
-    // inlines in one table of the library's, for the whole process, and
-    // clears them when done: two at once would lose each other's bare
-    // addresses, so pages written on two cores take turns here.
+    cmark_parser_feed(parser, markdown.data(), markdown.size());
+    // Until the characters are known to be kept (above), parses take turns.
     static std::mutex finishing;
-    std::unique_lock lock(finishing);
-    const std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
-    lock.unlock();
-    const int cellBreaks = Defuse(document.get());
-    char* html = cmark_render_html(document.get(), kOptions, cmark_parser_get_syntax_extensions(parser.get()));
+    std::unique_lock lock(finishing, std::defer_lock);
+    if (!charactersKept) lock.lock();
+    cmark_node* document = cmark_parser_finish(parser);
+    if (lock.owns_lock()) lock.unlock();
+    // Only raw HTML, images and links need changing, and none starts
+    // without "<" or "[" (bare addresses become links the page keeps).
+    int cellBreaks = 0;
+    if (markdown.find('<') != std::string_view::npos || markdown.find('[') != std::string_view::npos)
+        cellBreaks = Defuse(document);
+    const char* html =
+        cmark_render_html_with_mem(document, kOptions, cmark_parser_get_syntax_extensions(parser), RenderArena());
     if (cellBreaks == 0) {
         out += html;
     } else {
@@ -175,7 +207,7 @@ void AppendMarkdownAsHtml(std::string& out, std::string_view markdown) {
             }
         }
     }
-    std::free(html);
+    ResetRenderArena();
 }
 
 }  // namespace pd

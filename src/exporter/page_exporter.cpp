@@ -101,7 +101,8 @@ struct IndexEntry {
 // is written: the pages' names, the index's, and the files to copy.
 struct ExportPlan {
     std::vector<TConversationData> chosen;
-    std::vector<QString> fileNames;  // one per chosen conversation
+    std::vector<QString> fileNames;       // one per chosen conversation
+    std::vector<std::size_t> indexOrder;  // positions in `chosen`, in the index's order
     std::optional<QString> indexName;
     std::unique_ptr<ImageShelf> images;
 
@@ -113,6 +114,33 @@ struct ExportPlan {
         return all;
     }
 };
+
+// Newest first; conversations of the same time keep the list's order. A
+// time that is no number sorts last.
+std::vector<std::size_t> IndexOrder(const std::vector<TConversationData>& chosen) {
+    std::vector<std::size_t> order(chosen.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto key = [&](std::size_t i) { return std::isnan(chosen[i].CreateTime) ? -HUGE_VAL : chosen[i].CreateTime; };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) > key(b); });
+    return order;
+}
+
+// A page's links to the index and its neighbours there.
+std::vector<PageLinks> LinksOfPages(const ExportPlan& plan) {
+    std::vector<PageLinks> links(plan.chosen.size());
+    if (!plan.indexName) return links;
+    for (std::size_t k = 0; k < plan.indexOrder.size(); ++k) {
+        PageLinks& page = links[plan.indexOrder[k]];
+        page.index = *plan.indexName;
+        auto link = [&](std::size_t at) {
+            const std::size_t i = plan.indexOrder[at];
+            return PageLink{plan.chosen[i].Title, plan.fileNames[i]};
+        };
+        if (k > 0) page.previous = link(k - 1);
+        if (k + 1 < plan.indexOrder.size()) page.next = link(k + 1);
+    }
+    return links;
+}
 
 ExportPlan PlanExport(const ConversationArchive& archive, const QString& exportPath, const ExporterOptions& options,
                       const QString& extension) {
@@ -127,6 +155,7 @@ ExportPlan PlanExport(const ConversationArchive& archive, const QString& exportP
     plan.fileNames.reserve(plan.chosen.size());
     for (const TConversationData& record : plan.chosen)
         plan.fileNames.push_back(names.claim(ConversationFileStem(record.CreateTime, record.Title), extension));
+    plan.indexOrder = IndexOrder(plan.chosen);
     plan.images = std::make_unique<ImageShelf>(exportPath);
     if (plan.images->hasAssets()) {
         for (const TConversationData& record : plan.chosen) {
@@ -145,6 +174,7 @@ std::vector<IndexEntry> WritePages(const ConversationArchive& archive, const Exp
                                    const ExporterOptions& options, const ExporterProgress& progress) {
     const std::size_t count = plan.chosen.size();
     std::vector<IndexEntry> entries(count);
+    const std::vector<PageLinks> links = LinksOfPages(plan);
     std::atomic<std::size_t> next{0};
     std::atomic<int> done{0};
     auto writePages = [&](bool reports) {
@@ -157,8 +187,9 @@ std::vector<IndexEntry> WritePages(const ConversationArchive& archive, const Exp
                 const JsonValue conversation = element.value();
                 const PageOutline outline = OutlineConversation(conversation, options.branches);
                 WriteStaged(options.folder, plan.fileNames[i], options.force, [&](PageStream& stream) {
-                    WritePage(conversation, outline, *format, stream,
-                              [&](const ContentBlock& block) { return plan.images->placeOf(block); });
+                    WritePage(
+                        conversation, outline, *format, stream,
+                        [&](const ContentBlock& block) { return plan.images->placeOf(block); }, links[i]);
                 });
                 entries[i] = {record.CreateTime, record.Title, outline.messageCount(), plan.fileNames[i]};
                 const int written = ++done;
@@ -176,16 +207,13 @@ std::vector<IndexEntry> WritePages(const ConversationArchive& archive, const Exp
     return entries;
 }
 
-// Newest first; conversations of the same time keep the list's order. A
-// time that is no number sorts last.
-void WriteIndex(std::vector<IndexEntry> entries, const QString& name, const ExporterOptions& options) {
-    auto key = [](const IndexEntry& e) { return std::isnan(e.createTime) ? -HUGE_VAL : e.createTime; };
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const IndexEntry& a, const IndexEntry& b) { return key(a) > key(b); });
+// In the plan's index order, which the pages' links follow too.
+void WriteIndex(const std::vector<IndexEntry>& entries, const ExportPlan& plan, const ExporterOptions& options) {
     const std::unique_ptr<PageFormat> format = MakeFormat(options.format);
-    WriteStaged(options.folder, name, options.force, [&](PageStream& stream) {
+    WriteStaged(options.folder, *plan.indexName, options.force, [&](PageStream& stream) {
         format->beginIndex(stream.text(), static_cast<int>(entries.size()));
-        for (const IndexEntry& entry : entries) {
+        for (const std::size_t i : plan.indexOrder) {
+            const IndexEntry& entry = entries[i];
             format->indexEntry(stream.text(), entry.createTime, entry.title, entry.messages, entry.fileName);
             stream.flushIfFull();
         }
@@ -205,8 +233,13 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
         const ArchiveElement element = archive.element(static_cast<std::size_t>(chosen.front().Index));
         const JsonValue conversation = element.value();
         const std::unique_ptr<PageFormat> format = MakeFormat(options.format);
+        const PageOutline outline = OutlineConversation(conversation, options.branches);
+        // Nothing is copied, but a file the export holds is named as there.
+        ImageShelf images(exportPath);
+        images.plan(outline);
         PageStream stream(standardOutput);
-        WritePage(conversation, OutlineConversation(conversation, options.branches), *format, stream, {});
+        WritePage(conversation, outline, *format, stream,
+                  [&](const ContentBlock& block) { return images.foundOf(block); });
         return;
     }
 
@@ -221,7 +254,7 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
     std::vector<IndexEntry> entries = WritePages(archive, plan, options, progress);
     const int total = static_cast<int>(plan.chosen.size());
     if (progress) progress(total, total);
-    if (plan.indexName) WriteIndex(std::move(entries), *plan.indexName, options);
+    if (plan.indexName) WriteIndex(entries, plan, options);
 }
 
 }  // namespace pd

@@ -9,12 +9,27 @@
 
 namespace pd {
 
+// A page another page links to: its title as stored and its file's name.
+struct PageLink {
+    QString title;
+    QString fileName;
+};
+
+// The links from a page to the index and to the pages before and after it
+// in the index's order; none when no index is written.
+struct PageLinks {
+    QString index;  // the index's file name; empty: no links
+    std::optional<PageLink> previous;
+    std::optional<PageLink> next;
+};
+
 // What a page says about its conversation before the messages.
 struct PageHeader {
     QString title;  // as stored
     QString id;
     double createTime = 0;
     double updateTime = 0;
+    PageLinks links;
 };
 
 // What a page says above one message.
@@ -26,10 +41,13 @@ struct MessageHeading {
 };
 
 // Where the file of a picture or an attachment went: its link relative to
-// the page, and whether its bytes are a picture.
+// the page, and whether its bytes are a picture. A page written to standard
+// output has no folder for files: `copied` is false, `link` the file's name
+// in the export.
 struct PlacedFile {
     std::string link;
     bool picture = false;
+    bool copied = true;
 };
 // None when the export does not hold the file.
 using FilePlace = std::optional<PlacedFile>;

@@ -53,7 +53,7 @@ public:
     // Numbers the shown message of a node of the current branch; 0 when hidden.
     int addCurrent(JsonValue node) {
         OutlineMessage shown = Shown(node);
-        if (shown.blocks.empty()) return 0;
+        if (shown.blocks.empty() || MergedIntoPrevious(outline_.current, shown)) return 0;
         outline_.current.push_back(numbered(std::move(shown)));
         return count_;
     }
@@ -61,12 +61,24 @@ public:
     // Numbers the shown message of a node of another branch; 0 when hidden.
     int add(OutlineBranch& branch, JsonValue node) {
         OutlineMessage shown = Shown(node);
-        if (shown.blocks.empty()) return 0;
+        if (shown.blocks.empty() || MergedIntoPrevious(branch.messages, shown)) return 0;
         branch.messages.push_back(numbered(std::move(shown)));
         return count_;
     }
 
 private:
+    // A reasoning recap ("Thought for 12 seconds") right after the thinking
+    // it sums up gives that thinking its duration rather than a message.
+    static bool MergedIntoPrevious(std::vector<OutlineMessage>& list, const OutlineMessage& shown) {
+        using Kind = ContentBlock::Kind;
+        if (list.empty() || shown.blocks.size() != 1) return false;
+        const ContentBlock& recap = shown.blocks.front();
+        if (recap.kind != Kind::Reasoning || !recap.thoughts.empty()) return false;
+        ContentBlock& thinking = list.back().blocks.back();
+        if (thinking.kind != Kind::Reasoning || thinking.thoughts.empty() || !thinking.note.empty()) return false;
+        thinking.note = recap.note;
+        return true;
+    }
     // The node's message with what it shows; no blocks when it is not shown.
     static OutlineMessage Shown(JsonValue node) {
         OutlineMessage shown;

@@ -1,5 +1,6 @@
 #include "exporter/page_writer.h"
 
+#include "exporter/message_treatment.h"
 #include "json/json_fields.h"
 #include "records/conversation_data.h"
 
@@ -12,8 +13,7 @@ MessageHeading HeadingOf(const OutlineMessage& shown) {
     heading.number = shown.number;
     const JsonValue author = JsonGetObject(shown.message, "author");
     heading.role = JsonGetString(author, "role");
-    if (heading.role == u"tool") heading.toolName = JsonGetString(author, "name");
-    if (heading.toolName == u"null") heading.toolName.clear();
+    if (heading.role == u"tool") heading.toolName = ShownToolName(JsonGetString(author, "name"));
     heading.createTime = JsonGetNumber(shown.message, "create_time");
     return heading;
 }
@@ -34,12 +34,13 @@ void WriteMessage(const OutlineMessage& shown, bool inBranch, PageFormat& format
 }  // namespace
 
 void WritePage(JsonValue conversation, const PageOutline& outline, PageFormat& format, PageStream& stream,
-               const FilePlacer& placeFile) {
+               const FilePlacer& placeFile, const PageLinks& links) {
     PageHeader header;
     header.title = JsonGetString(conversation, "title");
     header.id = ReadConversationId(conversation);
     header.createTime = JsonGetNumber(conversation, "create_time");
     header.updateTime = JsonGetNumber(conversation, "update_time");
+    header.links = links;
     format.begin(stream.text(), header);
     if (!outline.hasMapping) format.noMapping(stream.text());
     for (const OutlineMessage& shown : outline.current) WriteMessage(shown, false, format, stream, placeFile);

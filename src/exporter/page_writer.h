@@ -13,8 +13,9 @@ namespace pd {
 using FilePlacer = std::function<FilePlace(const ContentBlock& block)>;
 
 // Writes one conversation's page in `format` to `stream`, message by
-// message, handing the text on as it grows.
+// message, handing the text on as it grows; with `links` to the index and
+// its neighbours in the index.
 void WritePage(JsonValue conversation, const PageOutline& outline, PageFormat& format, PageStream& stream,
-               const FilePlacer& placeFile);
+               const FilePlacer& placeFile, const PageLinks& links = {});
 
 }  // namespace pd

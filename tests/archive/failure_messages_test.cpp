@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                         QDir().mkpath(folder + QStringLiteral("/index.md"));
                         return folder;
                     },
-                    QStringLiteral("「%1/index.md」を書き込めません: ") + SystemReason(EISDIR), ExportReplacingInto},
+                    QStringLiteral("「%1/index.md」を書き込めません: フォルダーです"), ExportReplacingInto},
         MessageCase{"export_one_page_to_standard_output_without_index",
                     [](const QTemporaryDir&) { return QStringLiteral("-"); },
                     QStringLiteral("標準出力には会話を 1 つだけ書き出せます。--index で選んでください"), ExportInto}),

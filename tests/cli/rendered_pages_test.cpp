@@ -163,7 +163,7 @@ TEST_F(RenderedPages, HtmlPageRunsNothing) {
     const qsizetype body = page.indexOf(QStringLiteral("<body>"));
     ASSERT_GE(body, 0);
     QSet<QString> ours = kMarkdownElements;
-    for (const char* element : {"body", "html", "section", "time"}) ours.insert(QString::fromLatin1(element));
+    for (const char* element : {"body", "html", "nav", "section", "time"}) ours.insert(QString::fromLatin1(element));
     EXPECT_EQ(Problems(page.mid(body), ours), std::vector<std::string>()) << page.toStdString();
     for (const char* typed :
          {"&lt;script&gt;alert(1)&lt;/script&gt;", "[x](javascript:alert(5))",

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"<a href=\"https://example.com/cat.png\">cat</a>"}},
         SafetyCase{"quote_with_a_javascript_url",
                    R"j({"content_type":"tether_quote","title":"<b>T</b>","url":"javascript:alert(6)","text":"q"})j",
-                   {"<p><strong>&lt;b&gt;T&lt;/b&gt;</strong></p>", "<p>javascript:alert(6)</p>"}},
+                   {"<summary>Quoted page: &lt;b&gt;T&lt;/b&gt; (javascript:alert(6))</summary>"}},
         SafetyCase{"code_that_closes_its_block",
                    R"j({"content_type":"code","language":"html\"><script>","text":"</code></pre><script>x</script>"})j",
                    {"<pre><code class=\"language-htmlscript\">&lt;/code&gt;&lt;/pre&gt;&lt;script&gt;"}},

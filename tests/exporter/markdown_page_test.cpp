@@ -115,7 +115,9 @@ Hello
 
 #### 8. tool (python)
 
-```
+**Output**
+
+```text
 42
 ```
 
