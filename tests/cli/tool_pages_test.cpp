@@ -96,8 +96,7 @@ TEST(ToolPagesToStandardOutput, NameAPictureTheArchiveHolds) {
     const CliRun run =
         RunCli({QStringLiteral("export"), QStringLiteral("--index"), QStringLiteral("1"), zip, QStringLiteral("-")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(
-        run.out.contains("*(image in the export, not copied to standard output: file-Chart1-plot.png)*"))
+    EXPECT_TRUE(run.out.contains("*(image in the export, not copied to standard output: file-Chart1-plot.png)*"))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("*(image not in the export: file-service://file-Gone)*"));
 }
