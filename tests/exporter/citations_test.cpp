@@ -85,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"【重要】 a【4†source】 b\\ue200cite\\ue202turn0search9\\ue201 \\ue203cited\\ue204 "
                      "\\ue200entity\\ue202[\\\"city\\\",\\\"Bergen\\\"]\\ue201\\ue206.\"]}}",
                      "\n【重要】 a b cited Bergen.\n"},
+        // Cited text is message text: its markup cannot run, its headings
+        // sit below the message's and a fence it leaves open is closed.
+        CitationCase{
+            "cited_text_made_safe",
+            R"j({"author":{"role":"assistant"},"content":{"content_type":"text",
+                        "parts":["# Top\n<script>x()</script>【1†s】\n```\ncode"]},
+                        "metadata":{"citations":[{"start_ix":26,"end_ix":31,
+                          "metadata":{"title":"S","url":"https://s.example/"}}]}})j",
+            "\n### Top\n\\<script>x()\\</script>[^2-1]\n\n```\ncode\n```\n\n[^2-1]: [S](<https://s.example/>)\n"},
         CitationCase{
             "escaped_old_marker",
             R"j({"author":{"role":"assistant"},"content":{"content_type":"text","parts":["q\u30101\u2020source\u3011"]},
