@@ -4,6 +4,7 @@
 #include "base/failure.h"
 #include "base/thread_policy.h"
 #include "base/two_cores.h"
+#include "input/zip_directory_check.h"
 #include "json/json_document.h"
 
 #include <libdeflate.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace pd {
@@ -73,6 +75,24 @@ QString MethodName(std::uint16_t method) {
     }
 }
 
+QString DirectoryUnreadable() {
+    return QStringLiteral("は壊れているか途中で切れています: 中央ディレクトリを読めません");
+}
+QString DirectoryInconsistent() { return QStringLiteral("は壊れています: 中央ディレクトリが中身と合いません"); }
+
+// Our own reading of the end records and the central directory, before
+// libzip's: its codes for these damages differ between its versions.
+void CheckDirectory(std::uint64_t fileSize, const ZipBytesAt& bytesAt, const QString& path) {
+    switch (CheckZipDirectory(fileSize, bytesAt)) {
+        case ZipDirectoryState::Plausible:
+            return;
+        case ZipDirectoryState::Unreadable:
+            throw ZipError(path, DirectoryUnreadable());
+        case ZipDirectoryState::Inconsistent:
+            throw ZipError(path, DirectoryInconsistent());
+    }
+}
+
 // libzip's report, turned into the failure the user sees.
 [[noreturn]] void ThrowZipError(zip_error_t* error, const QString& path) {
     const int code = zip_error_code_zip(error);
@@ -87,11 +107,11 @@ QString MethodName(std::uint16_t method) {
             if (zip_error_system_type(error) == ZIP_ET_SYS && sys != 0) throw FileOpenError(path, ErrnoText(sys));
             break;
         case ZIP_ER_NOZIP:
-            throw ZipError(path, QStringLiteral("は壊れているか途中で切れています: 中央ディレクトリを読めません"));
+            throw ZipError(path, DirectoryUnreadable());
         case ZIP_ER_EOF:
             throw ZipError(path, QStringLiteral("は壊れているか途中で切れています: データが途中で終わっています"));
         case ZIP_ER_INCONS:
-            throw ZipError(path, QStringLiteral("は壊れています: 中央ディレクトリが中身と合いません"));
+            throw ZipError(path, DirectoryInconsistent());
         case ZIP_ER_MULTIDISK:
             throw ZipError(
                 path, QStringLiteral(
@@ -119,6 +139,22 @@ ZipMemberReader& ZipMemberReader::operator=(ZipMemberReader&&) noexcept = defaul
 ZipMemberReader::~ZipMemberReader() = default;
 
 ZipMemberReader ZipMemberReader::fromFile(int fd, std::uint64_t fileSize, const QString& path) {
+    CheckDirectory(
+        fileSize,
+        [&](std::uint64_t offset, std::size_t count) {
+            std::string bytes(count, '\0');
+            std::size_t got = 0;
+            while (got < count) {
+                const ssize_t n = pread(fd, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) throw FileOpenError(path, ErrnoText(errno));
+                if (n == 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            bytes.resize(got);
+            return bytes;
+        },
+        path);
     // libzip reads through a stream of its own, on a descriptor of its own.
     const int own = dup(fd);
     if (own < 0) throw FileOpenError(path, ErrnoText(errno));
@@ -146,6 +182,12 @@ ZipMemberReader ZipMemberReader::fromFile(int fd, std::uint64_t fileSize, const 
 }
 
 ZipMemberReader ZipMemberReader::fromBytes(std::string_view bytes, const QString& path) {
+    CheckDirectory(
+        bytes.size(),
+        [&](std::uint64_t offset, std::size_t count) {
+            return offset >= bytes.size() ? std::string() : std::string(bytes.substr(offset, count));
+        },
+        path);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
