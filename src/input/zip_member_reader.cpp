@@ -279,13 +279,17 @@ void ZipMemberReader::readStored(char* out, std::uint64_t count) {
 
 TakenMember ZipMemberReader::take() {
     TakenMember taken;
+    // An empty member is empty whatever its compressed bytes hold: newer
+    // libzip hands none of them out, so they are read on no system, and
+    // every system reads the member alike (only its CRC is checked).
+    const std::uint64_t stored = size_ == 0 ? 0 : compressedSize_;
     // Stored or not, the bytes as the zip file holds them; the padding byte
     // keeps an empty member's buffer a real one.
-    taken.raw_ = PageBuffer(compressedSize_ + 1);
-    readStored(taken.raw_.data(), compressedSize_);
+    taken.raw_ = PageBuffer(stored + 1);
+    readStored(taken.raw_.data(), stored);
     file_.reset();
     taken.size_ = size_;
-    taken.compressedSize_ = compressedSize_;
+    taken.compressedSize_ = stored;
     taken.crc_ = crc_;
     taken.deflated_ = deflated_;
     taken.path_ = path_;
@@ -310,7 +314,7 @@ void TakenMember::damaged(const QString& what) const {
 }
 
 void TakenMember::inflateInto(char* out, bool crcOnTwoCores) const {
-    if (!deflated_) {
+    if (!deflated_ || size_ == 0) {
         std::memcpy(out, raw_.data(), size_);
     } else {
         std::size_t consumed = 0;
