@@ -11,6 +11,8 @@
 #                     reads no command line, so it has no --help to start from
 #   copyright         packaging/copyright.in with the licence text of LICENSE
 #   changelog.gz      packaging/changelog, in Debian's changelog format
+#   changelog.Debian.gz  the entry of this build's Debian release (its
+#                     version and codename, from PackageRelease.cmake)
 # help2man and scdoc come from scripts/install-deps.sh; without them the build
 # goes on without the pages, and the package check reports them missing.
 
@@ -71,12 +73,34 @@ string(REPLACE "\n\n" "\n.\n" _pd_terms "${_pd_terms}")
 string(REPLACE "\n" "\n " PARLEYDECK_LICENSE_TEXT " ${_pd_terms}")
 configure_file("${_pd_docs_source}/copyright.in" "${_pd_docs_build}/copyright" @ONLY)
 
-# changelog.gz: the name Debian gives a native package's changelog.
+# changelog.gz: the project's own changelog, which a package whose version
+# has a Debian revision installs under that name.
 add_custom_command(OUTPUT "${_pd_docs_build}/changelog.gz"
   COMMAND "${PARLEYDECK_GZIP}" -9n -c "${_pd_changelog}" > "${_pd_docs_build}/changelog.gz"
   DEPENDS "${_pd_changelog}"
   COMMENT "Compressing the changelog")
 list(APPEND _pd_docs_outputs "${_pd_docs_build}/changelog.gz")
+
+# changelog.Debian.gz: the package's own entry, naming the release it is
+# built for, signed and dated as the project's newest entry, so that two
+# builds for one release give the same bytes.
+file(STRINGS "${_pd_changelog}" _pd_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT _pd_trailer MATCHES "^ -- .+>  .+$")
+  message(FATAL_ERROR "packaging/changelog's newest entry has no ' -- NAME <MAIL>  DATE' line")
+endif()
+# Written only when it changes, so a rerun of CMake rebuilds nothing.
+string(CONCAT _pd_entry
+       "parleydeck (${PARLEYDECK_DEBIAN_VERSION}) ${PARLEYDECK_DEBIAN_CODENAME}; urgency=medium\n\n"
+       "  * Parleydeck ${PROJECT_VERSION} built for ${PARLEYDECK_DEBIAN_RELEASE_NAME}.\n\n"
+       "${_pd_trailer}\n")
+file(CONFIGURE OUTPUT "${_pd_docs_build}/changelog.Debian" CONTENT "${_pd_entry}")
+add_custom_command(OUTPUT "${_pd_docs_build}/changelog.Debian.gz"
+  COMMAND "${PARLEYDECK_GZIP}" -9n -c "${_pd_docs_build}/changelog.Debian" > "${_pd_docs_build}/changelog.Debian.gz"
+  DEPENDS "${_pd_docs_build}/changelog.Debian"
+  COMMENT "Compressing the package's changelog entry")
+list(APPEND _pd_docs_outputs "${_pd_docs_build}/changelog.Debian.gz")
+unset(_pd_trailer)
+unset(_pd_entry)
 
 if(TARGET parleydeck-cli AND PARLEYDECK_HELP2MAN)
   set(_pd_cli_page "${_pd_docs_build}/parleydeck-cli.1")
@@ -115,6 +139,7 @@ add_custom_target(parleydeck_package_documents ALL DEPENDS ${_pd_docs_outputs})
 
 set(_pd_package_doc_dir "${CMAKE_INSTALL_DATAROOTDIR}/doc/parleydeck")
 install(FILES "${_pd_docs_build}/copyright" "${_pd_docs_build}/changelog.gz"
+              "${_pd_docs_build}/changelog.Debian.gz"
         DESTINATION "${_pd_package_doc_dir}")
 
 unset(_pd_license)

@@ -83,13 +83,17 @@ endif()
 unset(_pd_rendered_icons)
 unset(_pd_icon_sizes)
 
-# The manual pages, the copyright file and the changelog.
+# The release the package is for, and its version.
+include(${CMAKE_CURRENT_LIST_DIR}/PackageRelease.cmake)
+
+# The manual pages, the copyright file and the changelogs.
 include(${CMAKE_CURRENT_LIST_DIR}/PackageDocuments.cmake)
 
 # The .deb. Its library dependencies are computed from the binaries by
-# dpkg-shlibdeps (Qt, libzip4 and libdeflate0 for export archives,
-# libsimdjson14 for the UTF-8 check, and cmark-gfm's two libraries for the
-# companion's HTML pages; the package check makes sure they are there); what
+# dpkg-shlibdeps on the release it is built on (Qt, libzip and libdeflate
+# for export archives, simdjson for the UTF-8 check, and cmark-gfm's two
+# libraries for the companion's HTML pages, each under that release's
+# package name; the package check makes sure they are there); what
 # it cannot see is added by
 # hand: a font with Japanese glyphs, a colour emoji font, Qt's platform
 # plugins, without which the window cannot open, and Qt's translations,
@@ -112,6 +116,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_NAME "parleydeck")
+set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_RELEASE "${PARLEYDECK_DEBIAN_REVISION}")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PARLEYDECK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12, and only what is missing.
+# Installs what building and testing need on Debian 12 (bookworm) or 13
+# (trixie), and only what is missing. Every name below is a package on both
+# releases: where a library's package is renamed between them (libzip4,
+# libzip5), the -dev package that pulls it in is not.
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
@@ -22,6 +25,8 @@ packages+=(python3)
 packages+=(cmark-gfm)
 # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
 packages+=(clang libclang-rt-dev)
+# Chroots of another release, for its package and tests (scripts/release-chroot.sh).
+packages+=(mmdebstrap)
 
 missing=()
 for p in "${packages[@]}"; do

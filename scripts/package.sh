@@ -1,30 +1,49 @@
 #!/usr/bin/env bash
 # Builds the Debian package: a release build without the tests, then CPack.
 #
-#   scripts/package.sh
+#   scripts/package.sh           the package for the Debian release this machine runs
+#   scripts/package.sh RELEASE   the package for RELEASE (bookworm, trixie),
+#                                built in a fresh chroot of it
 #
-# Builds with the package preset in build/package (PARLEYDECK_PACKAGE_DIR
-# overrides the folder), reusing it on later runs, and prints the path of the .deb as its last line. Install it with
+# The package's library dependencies are computed on the release it is built
+# on, and its version names that release (1.0.0.0-1~deb12u1 for Debian 12,
+# 1.0.0.0-1~deb13u1 for Debian 13). The first form builds with the package
+# preset in build/package (PARLEYDECK_PACKAGE_DIR overrides the folder),
+# reusing it on later runs; the second in a chroot made by
+# scripts/release-chroot.sh, writing build/package-RELEASE. Either prints the
+# path of the .deb as its last line. Install it with
 #   sudo apt-get install ./build/package/parleydeck_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${PARLEYDECK_PACKAGE_DIR:-build/package}
 
-# Run as the user: only install-deps.sh asks for root, for missing packages;
-# CPack writes the files in the package as root's without being root.
-./scripts/check-build-owner.sh "$build_dir"
-./scripts/install-deps.sh
+if (($#)); then
+  release=$1
+  out=build/package-$release
+  ./scripts/check-build-owner.sh "$out"
+  # Run as the user, mmdebstrap needs only itself from the packages.
+  command -v mmdebstrap >/dev/null || ./scripts/install-deps.sh
+  rm -f "$out"/parleydeck_*.deb
+  ./scripts/build-in-release.sh "$release" "$out" './scripts/package.sh >&2 && cp build/package/parleydeck_*.deb build/out/'
+  debs=("$out"/parleydeck_*.deb)
+else
+  build_dir=${PARLEYDECK_PACKAGE_DIR:-build/package}
 
-cmake --preset package -B "$build_dir"
-cmake --build "$build_dir" -j "$(nproc)"
+  # Run as the user: only install-deps.sh asks for root, for missing packages;
+  # CPack writes the files in the package as root's without being root.
+  ./scripts/check-build-owner.sh "$build_dir"
+  ./scripts/install-deps.sh
 
-# Only this build's package may be reported, not one left from an older version.
-rm -f "$build_dir"/parleydeck_*.deb
-(cd "$build_dir" && cpack -G DEB)
+  cmake --preset package -B "$build_dir"
+  cmake --build "$build_dir" -j "$(nproc)"
 
-debs=("$build_dir"/parleydeck_*.deb)
+  # Only this build's package may be reported, not one left from an older version.
+  rm -f "$build_dir"/parleydeck_*.deb
+  (cd "$build_dir" && cpack -G DEB)
+  debs=("$build_dir"/parleydeck_*.deb)
+fi
+
 if [[ ${#debs[@]} -ne 1 || ! -f ${debs[0]} ]]; then
-  echo "package.sh: expected one parleydeck_*.deb in $build_dir, found: ${debs[*]}" >&2
+  echo "package.sh: expected one parleydeck_*.deb, found: ${debs[*]}" >&2
   exit 1
 fi
 realpath "${debs[0]}"

@@ -2,8 +2,31 @@
 # Builds everything and runs every test twice: in a release build, then in a
 # build under AddressSanitizer and UndefinedBehaviorSanitizer; then replays
 # every fuzz target's corpus and checks the Debian package.
+#
+#   scripts/test.sh           all of that, on the Debian release this machine runs
+#   scripts/test.sh RELEASE   on RELEASE (bookworm, trixie), in a fresh chroot of
+#                             it: the release build and its tests, then that
+#                             release's package, checked (scripts/check-package.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if (($#)); then
+  release=$1
+  out=build/package-$release
+  ./scripts/check-build-owner.sh "$out"
+  command -v mmdebstrap >/dev/null || ./scripts/install-deps.sh
+  rm -f "$out"/parleydeck_*.deb
+  # The layer and format checks run there as CTest tests.
+  ./scripts/build-in-release.sh "$release" "$out" '
+    ./scripts/install-deps.sh
+    export QT_QPA_PLATFORM=offscreen
+    cmake --preset release
+    cmake --build --preset release -j "$(nproc)"
+    ctest --preset release -j "$(nproc)"
+    ./scripts/package.sh
+    cp build/package/parleydeck_*.deb build/out/'
+  exec ./scripts/check-package.sh "$out"/parleydeck_*.deb
+fi
 # Run as the user: only install-deps.sh asks for root, for missing packages.
 ./scripts/check-build-owner.sh build
 ./scripts/install-deps.sh

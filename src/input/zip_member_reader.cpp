@@ -4,6 +4,7 @@
 #include "base/failure.h"
 #include "base/thread_policy.h"
 #include "base/two_cores.h"
+#include "input/zip_directory_check.h"
 #include "input/zip_error_text.h"
 #include "json/json_document.h"
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace pd {
@@ -74,6 +76,24 @@ QString MethodName(std::uint16_t method) {
     }
 }
 
+QString DirectoryUnreadable() {
+    return QStringLiteral("は壊れているか途中で切れています: 中央ディレクトリを読めません");
+}
+QString DirectoryInconsistent() { return QStringLiteral("は壊れています: 中央ディレクトリが中身と合いません"); }
+
+// Our own reading of the end records and the central directory, before
+// libzip's: its codes for these damages differ between its versions.
+void CheckDirectory(std::uint64_t fileSize, const ZipBytesAt& bytesAt, const QString& path) {
+    switch (CheckZipDirectory(fileSize, bytesAt)) {
+        case ZipDirectoryState::Plausible:
+            return;
+        case ZipDirectoryState::Unreadable:
+            throw ZipError(path, DirectoryUnreadable());
+        case ZipDirectoryState::Inconsistent:
+            throw ZipError(path, DirectoryInconsistent());
+    }
+}
+
 // libzip's report, turned into the failure the user sees.
 [[noreturn]] void ThrowZipError(zip_error_t* error, const QString& path) {
     const int code = zip_error_code_zip(error);
@@ -88,11 +108,11 @@ QString MethodName(std::uint16_t method) {
             if (zip_error_system_type(error) == ZIP_ET_SYS && sys != 0) throw FileOpenError(path, ErrnoText(sys));
             break;
         case ZIP_ER_NOZIP:
-            throw ZipError(path, QStringLiteral("は壊れているか途中で切れています: 中央ディレクトリを読めません"));
+            throw ZipError(path, DirectoryUnreadable());
         case ZIP_ER_EOF:
             throw ZipError(path, QStringLiteral("は壊れているか途中で切れています: データが途中で終わっています"));
         case ZIP_ER_INCONS:
-            throw ZipError(path, QStringLiteral("は壊れています: 中央ディレクトリが中身と合いません"));
+            throw ZipError(path, DirectoryInconsistent());
         case ZIP_ER_MULTIDISK:
             throw ZipError(
                 path, QStringLiteral(
@@ -120,6 +140,22 @@ ZipMemberReader& ZipMemberReader::operator=(ZipMemberReader&&) noexcept = defaul
 ZipMemberReader::~ZipMemberReader() = default;
 
 ZipMemberReader ZipMemberReader::fromFile(int fd, std::uint64_t fileSize, const QString& path) {
+    CheckDirectory(
+        fileSize,
+        [&](std::uint64_t offset, std::size_t count) {
+            std::string bytes(count, '\0');
+            std::size_t got = 0;
+            while (got < count) {
+                const ssize_t n = pread(fd, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) throw FileOpenError(path, ErrnoText(errno));
+                if (n == 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            bytes.resize(got);
+            return bytes;
+        },
+        path);
     // libzip reads through a stream of its own, on a descriptor of its own.
     const int own = dup(fd);
     if (own < 0) throw FileOpenError(path, ErrnoText(errno));
@@ -147,6 +183,12 @@ ZipMemberReader ZipMemberReader::fromFile(int fd, std::uint64_t fileSize, const 
 }
 
 ZipMemberReader ZipMemberReader::fromBytes(std::string_view bytes, const QString& path) {
+    CheckDirectory(
+        bytes.size(),
+        [&](std::uint64_t offset, std::size_t count) {
+            return offset >= bytes.size() ? std::string() : std::string(bytes.substr(offset, count));
+        },
+        path);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -237,13 +279,17 @@ void ZipMemberReader::readStored(char* out, std::uint64_t count) {
 
 TakenMember ZipMemberReader::take() {
     TakenMember taken;
+    // An empty member is empty whatever its compressed bytes hold: newer
+    // libzip hands none of them out, so they are read on no system, and
+    // every system reads the member alike (only its CRC is checked).
+    const std::uint64_t stored = size_ == 0 ? 0 : compressedSize_;
     // Stored or not, the bytes as the zip file holds them; the padding byte
     // keeps an empty member's buffer a real one.
-    taken.raw_ = PageBuffer(compressedSize_ + 1);
-    readStored(taken.raw_.data(), compressedSize_);
+    taken.raw_ = PageBuffer(stored + 1);
+    readStored(taken.raw_.data(), stored);
     file_.reset();
     taken.size_ = size_;
-    taken.compressedSize_ = compressedSize_;
+    taken.compressedSize_ = stored;
     taken.crc_ = crc_;
     taken.deflated_ = deflated_;
     taken.path_ = path_;
@@ -268,7 +314,7 @@ void TakenMember::damaged(const QString& what) const {
 }
 
 void TakenMember::inflateInto(char* out, bool crcOnTwoCores) const {
-    if (!deflated_) {
+    if (!deflated_ || size_ == 0) {
         std::memcpy(out, raw_.data(), size_);
     } else {
         std::size_t consumed = 0;

@@ -76,8 +76,7 @@ QStringList Shown(const std::vector<TConversationData>& records) {
     return lines;
 }
 
-const QStringList kTerms = {u"needle"_qs,           u"CAFÉ"_qs,       u"日本"_qs,
-                            u"message number 4"_qs, u"Topic 4099"_qs, u"absent"_qs};
+const QStringList kTerms = {u"needle"_s, u"CAFÉ"_s, u"日本"_s, u"message number 4"_s, u"Topic 4099"_s, u"absent"_s};
 
 struct Loaded {
     QStringList records;
@@ -98,8 +97,7 @@ protected:
         ASSERT_TRUE(dir_->isValid());
         const std::string json = Export();
         ASSERT_GT(json.size(), thread_policy::kEncodingCheckBytes);
-        for (const auto& [name, bytes] :
-             {std::pair{u"export.json"_qs, json}, std::pair{u"export.zip"_qs, ZipOf(json)}}) {
+        for (const auto& [name, bytes] : {std::pair{u"export.json"_s, json}, std::pair{u"export.zip"_s, ZipOf(json)}}) {
             QFile file(dir_->filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
@@ -120,13 +118,13 @@ private:
 QTemporaryDir* RefusedThreads::dir_ = nullptr;
 
 TEST_F(RefusedThreads, ALoadAZipLoadAndTheirSearchesGiveWhatTheyGiveWithThreads) {
-    const Loaded expected = Load(path(u"export.json"_qs));
+    const Loaded expected = Load(path(u"export.json"_s));
     ASSERT_EQ(expected.records.size(), kConversations);
     ASSERT_GE(expected.hits[0].size(), kConversations / 3);  // "needle": every third conversation
 
     for (const bool refused : {false, true}) {
         RefuseThreadsForTesting(refused);
-        for (const QString& name : {u"export.json"_qs, u"export.zip"_qs}) {
+        for (const QString& name : {u"export.json"_s, u"export.zip"_s}) {
             SCOPED_TRACE(name.toStdString() + (refused ? ", threads refused" : ", with threads"));
             const Loaded loaded = Load(path(name));
             EXPECT_EQ(loaded.records, expected.records);

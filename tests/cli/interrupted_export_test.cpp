@@ -44,18 +44,15 @@ QStringList Temporaries(const QString& folder) {
 
 class InterruptedExport : public testing::TestWithParam<int> {};
 
-TEST_P(InterruptedExport, LeavesNoTemporaryFile) {
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QString file = WriteLargeExport(tmp.filePath(QStringLiteral("e.json")));
-    ASSERT_FALSE(file.isEmpty());
-    const QString out = tmp.filePath(QStringLiteral("out"));
-    ASSERT_TRUE(QDir().mkpath(out));
+// Runs an export into a new folder `out` and sends `signal` once its first
+// temporary file is made. Gives how the process ended.
+QProcess::ExitStatus ExportStoppedBy(int signal, const QString& file, const QString& out) {
+    EXPECT_TRUE(QDir().mkpath(out));
 
     // Told of the first temporary file as it is made.
     const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(out).constData(), IN_CREATE), 0);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(inotify_add_watch(watch, QFile::encodeName(out).constData(), IN_CREATE), 0);
 
     QProcess process;
     process.setProgram(QStringLiteral(PARLEYDECK_CLI));
@@ -66,7 +63,7 @@ TEST_P(InterruptedExport, LeavesNoTemporaryFile) {
         for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
     });
     process.start();
-    ASSERT_TRUE(process.waitForStarted());
+    EXPECT_TRUE(process.waitForStarted());
 
     bool seen = false;
     alignas(inotify_event) char events[4096];
@@ -80,12 +77,26 @@ TEST_P(InterruptedExport, LeavesNoTemporaryFile) {
         }
     }
     close(watch);
-    ASSERT_TRUE(seen);
-    kill(static_cast<pid_t>(process.processId()), GetParam());
-    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_TRUE(seen);
+    if (seen) kill(static_cast<pid_t>(process.processId()), signal);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return process.exitStatus();
+}
 
-    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);  // ended by the signal, not done first
-    EXPECT_EQ(Temporaries(out).join(u' ').toStdString(), "");
+TEST_P(InterruptedExport, LeavesNoTemporaryFile) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString file = WriteLargeExport(tmp.filePath(QStringLiteral("e.json")));
+    ASSERT_FALSE(file.isEmpty());
+    // On a busy machine the export can finish before the signal lands; it is
+    // then run again, so that one run at least is ended by the signal.
+    bool stopped = false;
+    for (int run = 0; run < 8 && !stopped && !HasFailure(); ++run) {
+        const QString out = tmp.filePath(QStringLiteral("out%1").arg(run));
+        stopped = ExportStoppedBy(GetParam(), file, out) == QProcess::CrashExit;
+        EXPECT_EQ(Temporaries(out).join(u' ').toStdString(), "");
+    }
+    EXPECT_TRUE(stopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,6 +15,8 @@
 namespace pd {
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 // The text of an export of one file.
 PaddedText ReadExportFile(const QString& path) {
     ExportTexts texts = ReadExport(path);
@@ -26,7 +28,7 @@ PaddedText ReadExportFile(const QString& path) {
 TEST(ExportFileReader, FileErrors) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString missing = dir.filePath(u"missing.json"_qs);
+    const QString missing = dir.filePath(u"missing.json"_s);
     try {
         JsonDocument::fromText(ReadExportFile(missing));
         FAIL() << "a missing file loaded";
@@ -37,7 +39,7 @@ TEST(ExportFileReader, FileErrors) {
     }
     EXPECT_THROW(JsonDocument::fromText(ReadExportFile(dir.path())), FileOpenError);
 
-    const QString bomFile = dir.filePath(u"bom.json"_qs);
+    const QString bomFile = dir.filePath(u"bom.json"_s);
     QFile f(bomFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xEF\xBB\xBF[\"\xC3\xA9\"]");
@@ -45,7 +47,7 @@ TEST(ExportFileReader, FileErrors) {
     const auto doc = JsonDocument::fromText(ReadExportFile(bomFile));
     EXPECT_EQ(doc->rootElement(0).text(), QString::fromUtf8("é"));
 
-    const QString bad = dir.filePath(u"bad.json"_qs);
+    const QString bad = dir.filePath(u"bad.json"_s);
     QFile g(bad);
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     g.write("[\"abc\x80\"]");
@@ -55,7 +57,7 @@ TEST(ExportFileReader, FileErrors) {
         FAIL() << "invalid UTF-8 loaded";
     } catch (const EncodingError& e) {
         EXPECT_EQ(e.byteOffset(), 5);
-        EXPECT_TRUE(e.message().contains(u"UTF-8"_qs));
+        EXPECT_TRUE(e.message().contains(u"UTF-8"_s));
     }
 }
 

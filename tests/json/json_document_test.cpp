@@ -12,6 +12,8 @@
 namespace pd {
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 enum class Outcome { Parses, ParseError, EncodingError };
 
 struct ParseCase {
@@ -101,13 +103,13 @@ TEST(JsonDocument, ValueTextsKeepTheFileText) {
         R"(["abc", 1.50E+3, 7.0, -0, true, false, null, {"a":1}, [1], "", "x\"y\\z\/\t\u0041"])");
     std::vector<QString> texts;
     for (JsonValue v : doc->root().elements()) texts.push_back(v.text());
-    const std::vector<QString> expected = {u"abc"_qs,
-                                           u"1.50E+3"_qs,
-                                           u"7.0"_qs,
-                                           u"-0"_qs,
-                                           u"true"_qs,
-                                           u"false"_qs,
-                                           u"null"_qs,
+    const std::vector<QString> expected = {u"abc"_s,
+                                           u"1.50E+3"_s,
+                                           u"7.0"_s,
+                                           u"-0"_s,
+                                           u"true"_s,
+                                           u"false"_s,
+                                           u"null"_s,
                                            QString(),
                                            QString(),
                                            QString(),
@@ -122,14 +124,14 @@ TEST(JsonDocument, LineBreaksInStrings) {
         QString text;
     };
     const std::vector<Case> cases = {
-        {"raw CR LF", "\"a\r\nb\"", u"a\r\nb"_qs},
-        {"raw lone CR", "\"a\rb\"", u"a\r\nb"_qs},
-        {"raw lone LF", "\"a\nb\"", u"a\r\nb"_qs},
-        {"raw LF CR is two breaks", "\"a\n\rb\"", u"a\r\n\r\nb"_qs},
-        {"raw CR CR LF is two breaks", "\"a\r\r\nb\"", u"a\r\n\r\nb"_qs},
-        {"escaped LF stays LF", "\"a\\nb\"", u"a\nb"_qs},
-        {"escaped CR stays CR", "\"a\\rb\"", u"a\rb"_qs},
-        {"raw break at the end", "\"a\r\"", u"a\r\n"_qs},
+        {"raw CR LF", "\"a\r\nb\"", u"a\r\nb"_s},
+        {"raw lone CR", "\"a\rb\"", u"a\r\nb"_s},
+        {"raw lone LF", "\"a\nb\"", u"a\r\nb"_s},
+        {"raw LF CR is two breaks", "\"a\n\rb\"", u"a\r\n\r\nb"_s},
+        {"raw CR CR LF is two breaks", "\"a\r\r\nb\"", u"a\r\n\r\nb"_s},
+        {"escaped LF stays LF", "\"a\\nb\"", u"a\nb"_s},
+        {"escaped CR stays CR", "\"a\\rb\"", u"a\rb"_s},
+        {"raw break at the end", "\"a\r\"", u"a\r\n"_s},
     };
     for (const auto& c : cases) {
         const auto doc = JsonDocument::fromBytes(c.json);
@@ -153,7 +155,7 @@ TEST(JsonDocument, AZeroWidthNoBreakSpaceStartingAStringIsKept) {
     const auto doc = JsonDocument::fromBytes("\xEF\xBB\xBF[\"\xEF\xBB\xBFx\", \"\\uFEFFy\", {\"\xEF\xBB\xBFk\": 1}]");
     EXPECT_EQ(doc->rootElement(0).text(), QString(QChar(0xFEFF)) + u'x');
     EXPECT_EQ(doc->rootElement(1).text(), QString(QChar(0xFEFF)) + u'y');
-    EXPECT_EQ(doc->rootElement(2).member("\xEF\xBB\xBFk").text(), u"1"_qs);
+    EXPECT_EQ(doc->rootElement(2).member("\xEF\xBB\xBFk").text(), u"1"_s);
     EXPECT_TRUE(doc->rootElement(2).member("k").isNone());
 }
 
@@ -161,19 +163,19 @@ TEST(JsonDocument, MembersKeepOrderAndDuplicates) {
     const auto doc = JsonDocument::fromBytes(
         R"({"title":"first","Title":"case","title":"second","t\u0069tle2":"escaped","":"empty","n":{"x":[1,2,{"y":3}]},"z":0})");
     const JsonValue o = doc->root();
-    EXPECT_EQ(o.member("title").text(), u"first"_qs);
-    EXPECT_EQ(o.member(u"title").text(), u"first"_qs);
-    EXPECT_EQ(o.member("Title").text(), u"case"_qs);
+    EXPECT_EQ(o.member("title").text(), u"first"_s);
+    EXPECT_EQ(o.member(u"title").text(), u"first"_s);
+    EXPECT_EQ(o.member("Title").text(), u"case"_s);
     EXPECT_TRUE(o.member("TITLE").isNone());
     EXPECT_TRUE(o.member("titl").isNone());
-    EXPECT_EQ(o.member("title2").text(), u"escaped"_qs);  // names compare decoded
-    EXPECT_EQ(o.member("").text(), u"empty"_qs);
-    EXPECT_EQ(o.member("z").text(), u"0"_qs);  // found after skipping a nested subtree
+    EXPECT_EQ(o.member("title2").text(), u"escaped"_s);  // names compare decoded
+    EXPECT_EQ(o.member("").text(), u"empty"_s);
+    EXPECT_EQ(o.member("z").text(), u"0"_s);  // found after skipping a nested subtree
 
     std::vector<QString> names;
     for (JsonMember m : o.members()) names.push_back(m.name.text());
     EXPECT_EQ(names,
-              (std::vector<QString>{u"title"_qs, u"Title"_qs, u"title"_qs, u"title2"_qs, QString(), u"n"_qs, u"z"_qs}));
+              (std::vector<QString>{u"title"_s, u"Title"_s, u"title"_s, u"title2"_s, QString(), u"n"_s, u"z"_s}));
     EXPECT_TRUE(doc->root().member("n").member("x").isArray());
     EXPECT_TRUE(o.member("title").member("x").isNone());  // a string has no members
 }
@@ -189,8 +191,8 @@ TEST(JsonDocument, FindingSeveralMembersAtOnceFindsWhatEachLookupFinds) {
     }
     std::array<JsonValue, std::size(names)> found;
     doc->root().findMembers(names, found);
-    EXPECT_EQ(found[2].text(), u"first"_qs);
-    EXPECT_EQ(found[1].text(), u"escaped"_qs);
+    EXPECT_EQ(found[2].text(), u"first"_s);
+    EXPECT_EQ(found[1].text(), u"escaped"_s);
 }
 
 TEST(JsonDocument, EmptyTextIsToldWithoutMakingIt) {
@@ -211,22 +213,22 @@ TEST(JsonDocument, ALookupNeverComparesPastTheText) {
     std::string name = "k\":1}";
     name.append(8192, '\0');
     EXPECT_TRUE(doc->root().member(std::string_view(name)).isNone());
-    EXPECT_EQ(doc->root().member("k").text(), u"1"_qs);
+    EXPECT_EQ(doc->root().member("k").text(), u"1"_s);
 }
 
 TEST(JsonDocument, ANameWithAQuoteIsNotTakenForAShorterKey) {
     // The bytes after the key "a" read a":"x" -- the name and then a quote.
     const auto doc = JsonDocument::fromBytes(R"({"a":"x","b":{"a":"x","a\":\"x":1}})");
     EXPECT_TRUE(doc->root().member("a\":\"x").isNone());
-    EXPECT_EQ(doc->root().member("b").member("a\":\"x").text(), u"1"_qs);
+    EXPECT_EQ(doc->root().member("b").member("a\":\"x").text(), u"1"_s);
 }
 
 TEST(JsonDocument, RootElementsByPosition) {
     const auto doc = JsonDocument::fromBytes(R"([{"a":[[]]}, 1, "s", {}, [{}], null])");
     ASSERT_EQ(doc->rootCount(), 6u);
     EXPECT_TRUE(doc->rootElement(0).isObject());
-    EXPECT_EQ(doc->rootElement(1).text(), u"1"_qs);
-    EXPECT_EQ(doc->rootElement(2).text(), u"s"_qs);
+    EXPECT_EQ(doc->rootElement(1).text(), u"1"_s);
+    EXPECT_EQ(doc->rootElement(2).text(), u"s"_s);
     EXPECT_TRUE(doc->rootElement(3).isObject());
     EXPECT_TRUE(doc->rootElement(4).isArray());
     EXPECT_EQ(doc->rootElement(5).kind(), JsonKind::Null);

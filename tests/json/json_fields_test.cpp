@@ -11,6 +11,8 @@
 namespace pd {
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(JsonFields, ReadingRules) {
     const auto doc = JsonDocument::fromBytes(R"({
         "s": "text", "num": 1.50E+3, "numstr": " 42 ", "spaced": "4 2", "hex": "0x10", "tab": "\t5",
@@ -25,12 +27,12 @@ TEST(JsonFields, ReadingRules) {
         bool object;
     };
     const std::vector<Case> cases = {
-        {"s", u"text"_qs, 0, false},       {"num", u"1.50E+3"_qs, 1500, false}, {"numstr", u" 42 "_qs, 42, false},
-        {"spaced", u"4 2"_qs, 0, false},   {"hex", u"0x10"_qs, 0, false},       {"tab", u"\t5"_qs, 0, false},
-        {"t", u"true"_qs, 0, false},       {"f", u"false"_qs, 0, false},        {"n", u"null"_qs, 0, false},
-        {"o", QString(), 0, true},         {"a", QString(), 0, false},          {"dup", u"one"_qs, 0, false},
-        {"ts", u"86400"_qs, 86400, false}, {"empty", QString(), 0, false},      {"missing", QString(), 0, false},
-        {"S", QString(), 0, false},        {"comma", u"12,5"_qs, 0, false},     {"frac", u"12.5"_qs, 12.5, false},
+        {"s", u"text"_s, 0, false},       {"num", u"1.50E+3"_s, 1500, false}, {"numstr", u" 42 "_s, 42, false},
+        {"spaced", u"4 2"_s, 0, false},   {"hex", u"0x10"_s, 0, false},       {"tab", u"\t5"_s, 0, false},
+        {"t", u"true"_s, 0, false},       {"f", u"false"_s, 0, false},        {"n", u"null"_s, 0, false},
+        {"o", QString(), 0, true},        {"a", QString(), 0, false},         {"dup", u"one"_s, 0, false},
+        {"ts", u"86400"_s, 86400, false}, {"empty", QString(), 0, false},     {"missing", QString(), 0, false},
+        {"S", QString(), 0, false},       {"comma", u"12,5"_s, 0, false},     {"frac", u"12.5"_s, 12.5, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JsonGetString(o, c.key), c.text) << c.key;
