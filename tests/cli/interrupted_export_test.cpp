@@ -60,7 +60,7 @@ QProcess::ExitStatus ExportStoppedBy(int signal, const QString& file, const QStr
     // A job started in the background has SIGINT ignored, which the tool
     // keeps ignored: the child starts with the signals' default actions.
     process.setChildProcessModifier([] {
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+        for (const int each : {SIGINT, SIGTERM, SIGHUP}) ::signal(each, SIG_DFL);
     });
     process.start();
     EXPECT_TRUE(process.waitForStarted());
