@@ -15,7 +15,7 @@ namespace pd {
 namespace {
 
 // Enough for the head of almost every page; a long title's takes more.
-constexpr std::size_t kFirstHeadBytes = 16 * 1024;
+constexpr std::size_t kFirstHeadBytes = 4 * 1024;
 constexpr std::size_t kMaxHeadBytes = 1024 * 1024;
 
 class OpenFile {
