@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace pd::test {
@@ -168,7 +169,10 @@ QString PageOf(const QHash<QString, QByteArray>& folder, std::string_view id) {
     return {};
 }
 
-class UpdateExport : public ::testing::TestWithParam<Scenario> {
+// Each scenario in each page format.
+using ScenarioInFormat = std::tuple<Scenario, const char*>;
+
+class UpdateExport : public ::testing::TestWithParam<ScenarioInFormat> {
 protected:
     QString write(const QString& name, const Download& download) {
         const QString path = tmp_.filePath(name);
@@ -182,7 +186,10 @@ protected:
 };
 
 TEST_P(UpdateExport, GivesTheFolderOfAFreshExport) {
-    const Scenario& s = GetParam();
+    const Scenario& s = std::get<0>(GetParam());
+    const QString format = QString::fromLatin1(std::get<1>(GetParam()));
+    const QString index = format == u"html" ? QStringLiteral("index.html") : QStringLiteral("index.md");
+    const QStringList update{QStringLiteral("export"), QStringLiteral("--format"), format, QStringLiteral("--update")};
     const QString dir = tmp_.filePath(QStringLiteral("notes"));
     CliRun last;
     QByteArray editedBytes;
@@ -192,7 +199,7 @@ TEST_P(UpdateExport, GivesTheFolderOfAFreshExport) {
         const bool killed = s.killAfterPages > 0 && i + 2 == s.downloads.size();
         if (killed) qputenv("PARLEYDECK_TEST_KILL_AFTER_PAGES", QByteArray::number(s.killAfterPages));
         const QHash<QString, long long> before = Times(dir);
-        last = RunCli({QStringLiteral("export"), QStringLiteral("--update"), input, dir});
+        last = RunCli(update + QStringList{input, dir});
         qunsetenv("PARLEYDECK_TEST_KILL_AFTER_PAGES");
         if (killed) {
             EXPECT_EQ(last.exitCode, -1) << "the run was to be killed";
@@ -201,7 +208,7 @@ TEST_P(UpdateExport, GivesTheFolderOfAFreshExport) {
             for (auto it = cut.cbegin(); it != cut.cend(); ++it) {
                 if (it.key().startsWith(u'.')) continue;  // a temporary file, removed by the next run
                 EXPECT_TRUE(it.value().endsWith('\n')) << it.key().toStdString();
-                EXPECT_TRUE(it.key() == u"index.md" || it.value().contains(";body=")) << it.key().toStdString();
+                EXPECT_TRUE(it.key() == index || it.value().contains(";body=")) << it.key().toStdString();
             }
             continue;
         }
@@ -225,7 +232,7 @@ TEST_P(UpdateExport, GivesTheFolderOfAFreshExport) {
     // The reference: one fresh export of the conversations the folder should hold.
     const QString reference = tmp_.filePath(QStringLiteral("fresh"));
     const QString all = write(QStringLiteral("expected.json"), s.expected);
-    QStringList arguments{QStringLiteral("export"), all, reference};
+    QStringList arguments{QStringLiteral("export"), QStringLiteral("--format"), format, all, reference};
     if (s.referenceByUpdate) arguments.insert(1, QStringLiteral("--update"));
     ASSERT_EQ(RunCli(arguments).exitCode, 0);
 
@@ -246,13 +253,14 @@ TEST_P(UpdateExport, GivesTheFolderOfAFreshExport) {
         want.remove(PageOf(want, s.editedId));
     }
     // The marks of the conversations the last download did not hold.
-    const QByteArray mark = " (not in the latest export)";
-    EXPECT_EQ(got.value(QStringLiteral("index.md")).count(mark), s.marked);
-    got[QStringLiteral("index.md")].replace(mark, "");
+    const QByteArray mark = format == u"html" ? QByteArray(" <small>(not in the latest export)</small>")
+                                              : QByteArray(" (not in the latest export)");
+    EXPECT_EQ(got.value(index).count(mark), s.marked);
+    got[index].replace(mark, "");
     if (s.editedId) {
         // The index names the user's page and its messages; only the pages are compared.
-        got.remove(QStringLiteral("index.md"));
-        want.remove(QStringLiteral("index.md"));
+        got.remove(index);
+        want.remove(index);
     }
     QStringList gotNames = got.keys();
     QStringList wantNames = want.keys();
@@ -263,15 +271,18 @@ TEST_P(UpdateExport, GivesTheFolderOfAFreshExport) {
 
     // The same download again writes nothing, and says so.
     const QHash<QString, long long> before = Times(dir);
-    const CliRun again = RunCli({QStringLiteral("export"), QStringLiteral("--update"),
-                                 tmp_.filePath(QStringLiteral("download-%1.json").arg(s.downloads.size() - 1)), dir});
+    const CliRun again = RunCli(
+        update + QStringList{tmp_.filePath(QStringLiteral("download-%1.json").arg(s.downloads.size() - 1)), dir});
     EXPECT_EQ(again.exitCode, s.status) << again.err.toStdString();
     EXPECT_TRUE(again.err.contains("何も書き込んでいません")) << again.err.toStdString();
     EXPECT_EQ(Times(dir), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, UpdateExport, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenarios, UpdateExport,
+                         ::testing::Combine(::testing::ValuesIn(kScenarios), ::testing::Values("markdown", "html")),
+                         [](const ::testing::TestParamInfo<ScenarioInFormat>& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param);
+                         });
 
 }  // namespace
 }  // namespace pd::test
