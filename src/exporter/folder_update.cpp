@@ -50,6 +50,10 @@ std::vector<IncomingConversation> Incoming(const ConversationArchive& archive,
         const ArchiveElement element = archive.element(static_cast<std::size_t>(record.Index));
         PageRecord page;
         page.id = record.ConversationId;
+        // A conversation without an id is known by its time and title, so
+        // that two of them are not taken for one.
+        if (page.id.isEmpty())
+            page.id = QStringLiteral("(no id) %1 %2").arg(QString::number(record.CreateTime, 'g', 17), record.Title);
         page.title = record.Title;
         page.createTime = record.CreateTime;
         page.updateTime = record.UpdateTime;
