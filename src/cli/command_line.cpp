@@ -55,6 +55,10 @@ bool ReadExporterOption(std::string_view option, const char* const*& next, const
         options.force = true;
         return !hasValue;
     }
+    if (option == "--update") {
+        options.update = true;
+        return !hasValue;
+    }
     if (option != "--format" && option != "--branches" && option != "--index") return false;
     if (!hasValue) {
         if (next == end) return false;
@@ -110,6 +114,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv) {
         line.exporter.folder = QFile::decodeName(operands[1]);
         // Standard output takes one page.
         if (line.exporter.folder == u"-" && !line.exporter.index) return std::nullopt;
+        // An update takes the whole export into a folder, and replaces nothing blindly.
+        if (line.exporter.update && (line.exporter.index || line.exporter.force || line.exporter.folder == u"-"))
+            return std::nullopt;
     }
     if (takesFile) line.file = QFile::decodeName(operands[0]);
     return line;

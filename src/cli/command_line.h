@@ -31,7 +31,8 @@ struct CommandEntry {
     Operand operand;
     std::string_view options;  // the options it takes, as its synopsis shows them; empty for none
     std::string_view help;     // its --help lines after the synopsis, each ended by "\n"
-    void (*run)(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out);
+    // Gives the exit status of a run that did not fail.
+    int (*run)(const ConversationArchive& archive, const CommandLine& line, Utf8Output& out);
     // Whether it reads the prepared search text; a load for a command that
     // does not leaves it out.
     bool searches = true;
@@ -51,7 +52,7 @@ struct CommandLine {
 
 // None for a usage error: an unknown command, a wrong number of arguments,
 // an INDEX that is not an integer, an unknown option or value, DIR "-"
-// without --index.
+// without --index, --update with --index, --force or DIR "-".
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv);
 
 // The usage text, lines ended by "\n".

@@ -43,14 +43,14 @@ int main(int argc, char** argv) {
 
     pd::cli::Utf8Output out(stdout);
     try {
-        pd::cli::RunCommand(*line, out);
+        const int status = pd::cli::RunCommand(*line, out);
         out.flush();
         if (std::ferror(stdout)) {
             // A full disk or a closed pipe: the output is incomplete, so say so.
             WriteError(QStringLiteral("出力を書き込めません"));
             return kExitFailure;
         }
-        return 0;
+        return status;
     } catch (const std::exception&) {
         // The message the viewer's error box shows (without its closing "."
         // rule); what the pane held when the failure was raised comes first.

@@ -90,13 +90,28 @@ QString CutToUtf8Bytes(const QString& text, qsizetype maxBytes) {
 
 void FileNameBook::reserve(const QString& fileName) { taken_.insert(fileName.toCaseFolded()); }
 
-QString FileNameBook::claim(const QString& stem, const QString& extension) {
+namespace {
+
+QString NumberedName(const QString& stem, const QString& extension, int n) {
     const qsizetype room = kMaxFileNameBytes - extension.toUtf8().size();
+    const QString suffix = n == 1 ? QString() : QStringLiteral(" (%1)").arg(n);
+    QString cut = TrimSpacesAndDots(CutToUtf8Bytes(stem, room - suffix.toUtf8().size()));
+    if (cut.isEmpty()) cut = QStringLiteral("(no title)");
+    return cut + suffix + extension;
+}
+
+}  // namespace
+
+QString FileNameBook::claimOr(const QString& stem, const QString& otherStem, const QString& extension) {
+    const QString name = NumberedName(stem, extension, 1);
+    if (taken_.contains(name.toCaseFolded())) return claim(otherStem, extension);
+    taken_.insert(name.toCaseFolded());
+    return name;
+}
+
+QString FileNameBook::claim(const QString& stem, const QString& extension) {
     for (int n = 1;; ++n) {
-        const QString suffix = n == 1 ? QString() : QStringLiteral(" (%1)").arg(n);
-        QString cut = TrimSpacesAndDots(CutToUtf8Bytes(stem, room - suffix.toUtf8().size()));
-        if (cut.isEmpty()) cut = QStringLiteral("(no title)");
-        const QString name = cut + suffix + extension;
+        const QString name = NumberedName(stem, extension, n);
         const QString key = name.toCaseFolded();
         if (taken_.contains(key)) continue;
         taken_.insert(key);

@@ -29,6 +29,8 @@ public:
     // A name that no page may take, such as the index's.
     void reserve(const QString& fileName);
     QString claim(const QString& stem, const QString& extension);
+    // The name of `stem` when no one has it yet, else claim(`otherStem`).
+    QString claimOr(const QString& stem, const QString& otherStem, const QString& extension);
 
 private:
     QSet<QString> taken_;  // case-folded

@@ -102,6 +102,11 @@ void AppendDimension(std::string& out, const char* name, double value) {
 void HtmlFormat::begin(std::string& out, const PageHeader& header) {
     const std::string title = PageText(DisplayTitle(header.title));
     out += kHead;
+    if (!header.record.empty()) {
+        out += "<meta name=\"parleydeck\" content=\"";
+        out += header.record;
+        out += "\">\n";
+    }
     out += "<title>";
     AppendHtmlEscaped(out, title);
     out += "</title>\n";
@@ -273,7 +278,7 @@ void HtmlFormat::beginIndex(std::string& out, int count) {
 }
 
 void HtmlFormat::indexEntry(std::string& out, double createTime, const QString& title, int messages,
-                            const QString& fileName) {
+                            const QString& fileName, bool held) {
     // Grouped by month, newest first as the entries come; no time, no month.
     const std::string month = IsoTime(createTime).substr(0, 7);
     if (month != month_) {
@@ -289,7 +294,9 @@ void HtmlFormat::indexEntry(std::string& out, double createTime, const QString& 
     out += PathUrl(PageText(fileName));
     out += "\">";
     AppendHtmlEscaped(out, PageText(DisplayTitle(title)));
-    out += "</a></td><td class=\"number\">";
+    out += "</a>";
+    if (!held) out += " <small>(not in the latest export)</small>";
+    out += "</td><td class=\"number\">";
     out += std::to_string(messages);
     out += "</td></tr>\n";
 }

@@ -21,8 +21,8 @@ public:
     void noMapping(std::string& out) override;
     void end(std::string& out) override;
     void beginIndex(std::string& out, int count) override;
-    void indexEntry(std::string& out, double createTime, const QString& title, int messages,
-                    const QString& fileName) override;
+    void indexEntry(std::string& out, double createTime, const QString& title, int messages, const QString& fileName,
+                    bool held) override;
     void endIndex(std::string& out) override;
 
 private:

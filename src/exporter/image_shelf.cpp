@@ -1,6 +1,7 @@
 #include "exporter/image_shelf.h"
 
 #include "base/failure.h"
+#include "exporter/body_hash.h"
 #include "exporter/page_text.h"
 #include "exporter/staged_file.h"
 #include "json/json_document.h"
@@ -127,6 +128,58 @@ void ImageShelf::copyAll(const QString& folder, bool replace) {
         }
         staged.commit(shelf + u'/' + planned_[file].name, replace);
     }
+}
+
+int ImageShelf::copyNew(const QString& folder) {
+    if (files_.empty()) return 0;
+    const QString shelf = folder + u'/' + QLatin1String(kFolder);
+    if (!QDir().mkpath(shelf)) throw Failure(QStringLiteral("フォルダー「%1」を作れません").arg(shelf));
+    int copied = 0;
+    for (const std::uint64_t file : files_) {
+        StagedFile staged(shelf);
+        BodyHash hash;
+        QString error;
+        if (!source_->copy(
+                file,
+                [&](std::string_view bytes) {
+                    hash.add(bytes);
+                    staged.write(bytes);
+                },
+                error)) {
+            planned_.remove(file);
+            continue;
+        }
+        Planned& planned = planned_[file];
+        const qsizetype dot = planned.name.lastIndexOf(u'.');
+        const bool hasExtension = dot > 0 && planned.name.size() - dot <= 10;
+        const QString stem = hasExtension ? planned.name.left(dot) : planned.name;
+        const QString extension = hasExtension ? planned.name.mid(dot) : QString();
+        for (int n = 1;; ++n) {
+            const QString name = n == 1 ? planned.name : stem + QStringLiteral(" (%1)").arg(n) + extension;
+            const QString path = shelf + u'/' + name;
+            QFile there(path);
+            if (!there.exists()) {
+                staged.commit(path, false);
+                planned.name = name;
+                ++copied;
+                break;
+            }
+            BodyHash thereHash;
+            if (there.open(QIODevice::ReadOnly)) {
+                while (!there.atEnd()) {
+                    const QByteArray bytes = there.read(1 << 20);
+                    if (bytes.isEmpty()) break;
+                    thereHash.add(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                }
+                if (thereHash.value() == hash.value()) {
+                    // The same file: the staged copy goes as it is dropped.
+                    planned.name = name;
+                    break;
+                }
+            }
+        }
+    }
+    return copied;
 }
 
 FilePlace ImageShelf::placeOf(const ContentBlock& block) const {

@@ -43,6 +43,10 @@ public:
     // Streams each planned file into `folder`/assets. A file that cannot be
     // read is left out, and is shown as missing.
     void copyAll(const QString& folder, bool replace);
+    // For an export into a folder again: a planned file already in
+    // `folder`/assets with the same bytes is not copied again, and a file
+    // whose name another file has there is numbered. Gives how many were copied.
+    int copyNew(const QString& folder);
     // Where the file of an Image or Attachment block went, or none.
     FilePlace placeOf(const ContentBlock& block) const;
     // For a page that copies nothing (standard output): the planned file of

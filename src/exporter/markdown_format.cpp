@@ -36,6 +36,10 @@ void MarkdownFormat::begin(std::string& out, const PageHeader& header) {
     out += TimeValue(header.createTime);
     out += "\nupdated: ";
     out += TimeValue(header.updateTime);
+    if (!header.record.empty()) {
+        out += "\nparleydeck: ";
+        out += header.record;
+    }
     out += "\n---\n\n# ";
     out += MarkdownInline(PageText(DisplayTitle(header.title)));
     out += "\n";
@@ -192,14 +196,14 @@ void MarkdownFormat::beginIndex(std::string& out, int count) {
 }
 
 void MarkdownFormat::indexEntry(std::string& out, double createTime, const QString& title, int messages,
-                                const QString& fileName) {
+                                const QString& fileName, bool held) {
     out += "| ";
     out += IsoTime(createTime);
     out += " | [";
     out += MarkdownInline(PageText(DisplayTitle(title)));
     out += "](<";
     out += MarkdownPathDestination(PageText(fileName));
-    out += ">) | ";
+    out += held ? ">) | " : ">) (not in the latest export) | ";
     out += std::to_string(messages);
     out += " |\n";
 }

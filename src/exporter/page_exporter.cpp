@@ -4,42 +4,29 @@
 #include "base/failure.h"
 #include "base/thread_policy.h"
 #include "base/two_cores.h"
+#include "exporter/export_steps.h"
 #include "exporter/file_names.h"
-#include "exporter/html_format.h"
+#include "exporter/folder_update.h"
 #include "exporter/image_shelf.h"
-#include "exporter/markdown_format.h"
+#include "exporter/page_record.h"
 #include "exporter/page_writer.h"
-#include "exporter/staged_file.h"
 #include "exporter/temporary_files.h"
 #include "records/conversation_data.h"
 #include "view/view_messages.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 namespace pd {
 
 namespace {
-
-std::unique_ptr<PageFormat> MakeFormat(PageFormatChoice choice) {
-    switch (choice) {
-        case PageFormatChoice::Markdown:
-            return std::make_unique<MarkdownFormat>();
-        case PageFormatChoice::Html:
-            return std::make_unique<HtmlFormat>();
-    }
-    return std::make_unique<MarkdownFormat>();
-}
 
 // The conversations to write: every listed one, or the one asked for.
 std::vector<TConversationData> Chosen(const ConversationArchive& archive, const std::optional<int>& index) {
@@ -49,16 +36,6 @@ std::vector<TConversationData> Chosen(const ConversationArchive& archive, const 
     const ArchiveElement element = archive.element(static_cast<std::size_t>(*index));
     if (!element.value().isObject()) throw Failure(QString::fromUtf16(kNotAConversationMessage));
     return {ReadConversationData(element.value(), *index)};
-}
-
-void MakeFolder(const QString& folder) {
-    std::error_code error;
-    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
-    std::filesystem::create_directories(path, error);
-    if (!error && !std::filesystem::is_directory(path, error)) error = std::make_error_code(std::errc::not_a_directory);
-    if (error)
-        throw Failure(QStringLiteral("フォルダー「%1」を作れません: %2")
-                          .arg(folder, QString::fromLocal8Bit(error.message().c_str())));
 }
 
 bool Exists(const QString& path) {
@@ -79,15 +56,6 @@ void CheckNothingReplaced(const QString& folder, const QStringList& names) {
     throw Failure(QStringLiteral("フォルダー「%1」にはすでに「%2」ほか %3 個の書き込むファイルがあります。"
                                  "何も書き込んでいません (--force を付けると置き換えます)")
                       .arg(folder, there.first(), QString::number(there.size() - 1)));
-}
-
-void WriteStaged(const QString& folder, const QString& name, bool replace,
-                 const std::function<void(PageStream&)>& write) {
-    StagedFile file(folder);
-    PageStream stream([&](std::string_view bytes) { file.write(bytes); });
-    write(stream);
-    stream.flush();
-    file.commit(folder + u'/' + name, replace);
 }
 
 struct IndexEntry {
@@ -177,6 +145,7 @@ std::vector<IndexEntry> WritePages(const ConversationArchive& archive, const Exp
     const std::vector<PageLinks> links = LinksOfPages(plan);
     std::atomic<std::size_t> next{0};
     std::atomic<int> done{0};
+    const std::string makeUp = MakeUp(options);
     auto writePages = [&](bool reports) {
         const std::unique_ptr<PageFormat> format = MakeFormat(options.format);
         try {
@@ -186,10 +155,15 @@ std::vector<IndexEntry> WritePages(const ConversationArchive& archive, const Exp
                 const ArchiveElement element = archive.element(static_cast<std::size_t>(record.Index));
                 const JsonValue conversation = element.value();
                 const PageOutline outline = OutlineConversation(conversation, options.branches);
-                WriteStaged(options.folder, plan.fileNames[i], options.force, [&](PageStream& stream) {
+                PageRecord page{
+                    record.ConversationId,           record.Title,          record.CreateTime, record.UpdateTime,
+                    ConversationNodes(conversation), outline.messageCount()};
+                page.source = PageSource(makeUp, page.updateTime, page.nodes, links[i]);
+                WriteStagedPage(options.folder, plan.fileNames[i], options.force, [&](PageStream& stream) {
                     WritePage(
                         conversation, outline, *format, stream,
-                        [&](const ContentBlock& block) { return plan.images->placeOf(block); }, links[i]);
+                        [&](const ContentBlock& block) { return plan.images->placeOf(block); }, links[i],
+                        PageRecordText(page));
                 });
                 entries[i] = {record.CreateTime, record.Title, outline.messageCount(), plan.fileNames[i]};
                 const int written = ++done;
@@ -214,7 +188,7 @@ void WriteIndex(const std::vector<IndexEntry>& entries, const ExportPlan& plan, 
         format->beginIndex(stream.text(), static_cast<int>(entries.size()));
         for (const std::size_t i : plan.indexOrder) {
             const IndexEntry& entry = entries[i];
-            format->indexEntry(stream.text(), entry.createTime, entry.title, entry.messages, entry.fileName);
+            format->indexEntry(stream.text(), entry.createTime, entry.title, entry.messages, entry.fileName, true);
             stream.flushIfFull();
         }
         format->endIndex(stream.text());
@@ -223,8 +197,8 @@ void WriteIndex(const std::vector<IndexEntry>& entries, const ExportPlan& plan, 
 
 }  // namespace
 
-void ExportPages(const ConversationArchive& archive, const QString& exportPath, const ExporterOptions& options,
-                 const ExporterProgress& progress, const PageStream::Sink& standardOutput) {
+ExportOutcome ExportPages(const ConversationArchive& archive, const QString& exportPath, const ExporterOptions& options,
+                          const ExporterProgress& progress, const PageStream::Sink& standardOutput) {
     if (options.folder == u"-") {
         // One page on standard output: no folder for files to go to.
         const std::vector<TConversationData> chosen = Chosen(archive, options.index);
@@ -240,8 +214,9 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
         PageStream stream(standardOutput);
         WritePage(conversation, outline, *format, stream,
                   [&](const ContentBlock& block) { return images.foundOf(block); });
-        return;
+        return {};
     }
+    if (options.update) return UpdateFolder(archive, exportPath, options, progress);
 
     const QString extension = QString::fromStdString(MakeFormat(options.format)->extension());
     ExportPlan plan = PlanExport(archive, exportPath, options, extension);
@@ -255,6 +230,9 @@ void ExportPages(const ConversationArchive& archive, const QString& exportPath, 
     const int total = static_cast<int>(plan.chosen.size());
     if (progress) progress(total, total);
     if (plan.indexName) WriteIndex(entries, plan, options);
+    ExportOutcome outcome;
+    outcome.written = total + (plan.indexName ? 1 : 0);
+    return outcome;
 }
 
 }  // namespace pd

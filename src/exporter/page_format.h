@@ -30,6 +30,7 @@ struct PageHeader {
     double createTime = 0;
     double updateTime = 0;
     PageLinks links;
+    std::string record;  // PageRecordText, for a page in a folder; empty: none
 };
 
 // What a page says above one message.
@@ -67,10 +68,11 @@ public:
     virtual void noMapping(std::string& out) = 0;
     virtual void end(std::string& out) = 0;
 
-    // The index page: one entry per conversation, newest first.
+    // The index page: one entry per conversation, newest first; one that
+    // the export at hand does not hold (not `held`) is marked.
     virtual void beginIndex(std::string& out, int count) = 0;
     virtual void indexEntry(std::string& out, double createTime, const QString& title, int messages,
-                            const QString& fileName) = 0;
+                            const QString& fileName, bool held) = 0;
     virtual void endIndex(std::string& out) = 0;
 };
 

@@ -34,13 +34,14 @@ void WriteMessage(const OutlineMessage& shown, bool inBranch, PageFormat& format
 }  // namespace
 
 void WritePage(JsonValue conversation, const PageOutline& outline, PageFormat& format, PageStream& stream,
-               const FilePlacer& placeFile, const PageLinks& links) {
+               const FilePlacer& placeFile, const PageLinks& links, const std::string& record) {
     PageHeader header;
     header.title = JsonGetString(conversation, "title");
     header.id = ReadConversationId(conversation);
     header.createTime = JsonGetNumber(conversation, "create_time");
     header.updateTime = JsonGetNumber(conversation, "update_time");
     header.links = links;
+    header.record = record;
     format.begin(stream.text(), header);
     if (!outline.hasMapping) format.noMapping(stream.text());
     for (const OutlineMessage& shown : outline.current) WriteMessage(shown, false, format, stream, placeFile);

@@ -14,8 +14,8 @@ using FilePlacer = std::function<FilePlace(const ContentBlock& block)>;
 
 // Writes one conversation's page in `format` to `stream`, message by
 // message, handing the text on as it grows; with `links` to the index and
-// its neighbours in the index.
+// its neighbours in the index, and `record` (PageRecordText) in its head.
 void WritePage(JsonValue conversation, const PageOutline& outline, PageFormat& format, PageStream& stream,
-               const FilePlacer& placeFile, const PageLinks& links = {});
+               const FilePlacer& placeFile, const PageLinks& links = {}, const std::string& record = {});
 
 }  // namespace pd

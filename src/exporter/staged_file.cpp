@@ -67,6 +67,18 @@ void StagedFile::write(std::string_view bytes) {
     }
 }
 
+void StagedFile::writeAt(std::uint64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(QStringLiteral("フォルダー「%1」に書き込めません: %2"), folder_, errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += static_cast<std::uint64_t>(n);
+    }
+}
+
 void StagedFile::commit(const QString& finalPath, bool replace) {
     const int fd = fd_;
     fd_ = -1;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string_view>
 
 namespace pd {
@@ -21,6 +22,8 @@ public:
 
     // Throws Failure naming `finalPath` when the system cannot write.
     void write(std::string_view bytes);
+    // Writes over bytes already written, at `offset` from the start.
+    void writeAt(std::uint64_t offset, std::string_view bytes);
     // Gives the file its final name. Without `replace`, a file that already
     // has that name stays and Failure is thrown.
     void commit(const QString& finalPath, bool replace);

@@ -5,9 +5,11 @@
 #include "view/view_messages.h"
 #include "zip_builder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -166,6 +168,35 @@ TEST_F(Export, ImagesOfAnArchiveAreCopiedAndLinked) {
     EXPECT_EQ(FilesUnder(tmp_.path()).size(), 11);  // nothing written above DIR
 }
 
+// An update copies a picture only when assets/ lacks its bytes: the same
+// bytes under its name are used as they are, other bytes under a taken name
+// are numbered. The conversations have no id: each is still a page of its own.
+TEST_F(Export, UpdateCopiesOnlyPicturesNotThereYet) {
+    const std::string one = Conversation("One", Image("sediment://file_AAA"));
+    const std::string two = Conversation("Two", Image("sediment://file_BBB"));
+    // Two uploads of one name.
+    const ZipEntry names =
+        Member("conversation_asset_file_names.json", R"j({"file_AAA.dat":"photo.png","file_BBB.dat":"photo.png"})j");
+    auto update = [&](const QString& file) {
+        const CliRun run = RunCli({QStringLiteral("export"), QStringLiteral("--update"), file, out()});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    };
+    update(write(QStringLiteral("1.zip"), BuildZip({Member("conversations.json", Join({"[", one, "]"})),
+                                                    Member("file_AAA.dat", "cat"), names})));
+    const QString photo = out() + QStringLiteral("/assets/photo.png");
+    const QDateTime first = QFileInfo(photo).lastModified();
+    update(write(QStringLiteral("2.zip"),
+                 BuildZip({Member("conversations.json", Join({"[", one, ",", two, "]"})), Member("file_AAA.dat", "cat"),
+                           Member("file_BBB.dat", "dog"), names})));
+    EXPECT_EQ(FilesUnder(out() + QStringLiteral("/assets")),
+              QStringList({QStringLiteral("photo (2).png"), QStringLiteral("photo.png")}));
+    EXPECT_EQ(ReadAll(photo), "cat");
+    EXPECT_EQ(QFileInfo(photo).lastModified(), first);
+    EXPECT_EQ(ReadAll(out() + QStringLiteral("/assets/photo (2).png")), "dog");
+    EXPECT_TRUE(ReadAll(out() + QStringLiteral("/2024-03-05 One.md")).contains("(<assets/photo.png>)"));
+    EXPECT_TRUE(ReadAll(out() + QStringLiteral("/2024-03-05 Two.md")).contains("(<assets/photo%20%282%29.png>)"));
+}
+
 // The layout of the newer exports: pictures and uploads as <file id>.dat
 // members, their real names in conversation_asset_file_names.json.
 TEST_F(Export, FilesOfTheNewerLayoutTakeTheirRealNames) {
@@ -227,6 +258,10 @@ TEST_F(Export, UsageErrors) {
         {QStringLiteral("export"), QStringLiteral("--force=1"), file, QStringLiteral("d")},
         {QStringLiteral("export"), QStringLiteral("--colour"), file, QStringLiteral("d")},
         {QStringLiteral("list"), QStringLiteral("--force"), file},
+        {QStringLiteral("export"), QStringLiteral("--update"), QStringLiteral("--force"), file, QStringLiteral("d")},
+        {QStringLiteral("export"), QStringLiteral("--update"), QStringLiteral("--index=1"), file, QStringLiteral("d")},
+        {QStringLiteral("export"), QStringLiteral("--update"), QStringLiteral("--index=1"), file, QStringLiteral("-")},
+        {QStringLiteral("export"), QStringLiteral("--update=yes"), file, QStringLiteral("d")},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
