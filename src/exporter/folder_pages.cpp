@@ -51,17 +51,33 @@ private:
     int fd_;
 };
 
-std::optional<FoundRecord> ReadHead(const QString& path) {
+// Whether `head` starts a page an earlier version of ours wrote: an HTML
+// page names us as its generator, a Markdown page starts with our front
+// matter (title, then id).
+bool IsEarlierPage(std::string_view head) {
+    if (head.find("<meta name=\"generator\" content=\"parleydeck-cli\">") != std::string_view::npos) return true;
+    if (!head.starts_with("---\ntitle: \"")) return false;
+    const std::size_t end = head.find("\n---\n", 3);
+    const std::size_t id = head.find("\nid: \"");
+    return end != std::string_view::npos && id != std::string_view::npos && id < end;
+}
+
+struct Head {
+    std::optional<FoundRecord> found;
+    bool earlier = false;  // no record, but a page of ours
+};
+
+Head ReadHead(const QString& path) {
     OpenFile file(path);
-    if (!file.isOpen()) return std::nullopt;
+    if (!file.isOpen()) return {};
     std::string head;
-    if (!file.readInto(head, kFirstHeadBytes)) return std::nullopt;
+    if (!file.readInto(head, kFirstHeadBytes)) return {};
     std::optional<FoundRecord> found = FindPageRecord(head);
     if (!found && head.size() == kFirstHeadBytes) {
-        if (!file.readInto(head, kMaxHeadBytes - kFirstHeadBytes)) return std::nullopt;
+        if (!file.readInto(head, kMaxHeadBytes - kFirstHeadBytes)) return {};
         found = FindPageRecord(head);
     }
-    return found;
+    return {found, !found && IsEarlierPage(head)};
 }
 
 }  // namespace
@@ -74,7 +90,10 @@ FolderPages ReadFolderPages(const QString& folder, const QString& extension) {
         if (!name.endsWith(extension)) continue;
         const QString path = folder + u'/' + name;
         if (!QFileInfo(path).isFile()) continue;
-        if (std::optional<FoundRecord> found = ReadHead(path)) result.pages.push_back({name, found->record});
+        const Head head = ReadHead(path);
+        if (head.found) result.pages.push_back({name, head.found->record});
+        // The index holds no conversation; it is written again as a whole.
+        if (head.earlier && name != QStringLiteral("index") + extension) result.unrecorded.append(name);
     }
     return result;
 }

@@ -16,6 +16,9 @@ namespace pd {
 struct FolderPages {
     std::vector<KnownPage> pages;
     QStringList fileNames;  // every file and folder there
+    // Pages an earlier version of ours wrote, without a record: what the
+    // user did to them cannot be told.
+    QStringList unrecorded;
 };
 FolderPages ReadFolderPages(const QString& folder, const QString& extension);
 

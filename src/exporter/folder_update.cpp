@@ -1,6 +1,7 @@
 #include "exporter/folder_update.h"
 
 #include "archive/conversation_archive.h"
+#include "base/failure.h"
 #include "exporter/export_steps.h"
 #include "exporter/folder_pages.h"
 #include "exporter/image_shelf.h"
@@ -176,6 +177,12 @@ ExportOutcome UpdateFolder(const ConversationArchive& archive, const QString& ex
     RemoveStaleTemporaryFiles(options.folder);
     RemoveStaleTemporaryFiles(options.folder + u'/' + QLatin1String(ImageShelf::kFolder));
     const FolderPages folder = ReadFolderPages(options.folder, w.extension);
+    // Which of them the user changed cannot be told, and pages beside them
+    // would hold each conversation twice: written over once, they take part.
+    if (!folder.unrecorded.isEmpty())
+        throw Failure(QStringLiteral("フォルダー「%1」には以前の版で書かれたページが %2 個あり (「%3」など)、--update "
+                                     "では扱えません。何も書き込んでいません (一度 --force で書き直すと扱えます)")
+                          .arg(options.folder, QString::number(folder.unrecorded.size()), folder.unrecorded.first()));
 
     // A page the user edited keeps its name and text, which changes the
     // links of its neighbours: planned again until no more are found.

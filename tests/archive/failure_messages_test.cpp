@@ -69,7 +69,7 @@ QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)
 
 // Exports a small export file, written in a folder of its own, into
 // `folder` ("-": standard output, without --index).
-void Export(const QString& folder, bool force) {
+void Export(const QString& folder, bool force, bool update = false) {
     QTemporaryDir dir;
     const QString exportFile = dir.filePath(QStringLiteral("e.json"));
     QFile file(exportFile);
@@ -80,11 +80,13 @@ void Export(const QString& folder, bool force) {
     ExporterOptions options;
     options.folder = folder;
     options.force = force;
+    options.update = update;
     ExportPages(*archive, exportFile, options, {}, [](std::string_view) {});
 }
 
 void ExportInto(const QString& folder) { Export(folder, false); }
 void ExportReplacingInto(const QString& folder) { Export(folder, true); }
+void ExportUpdating(const QString& folder) { Export(folder, false, true); }
 
 // A folder holding files named as the export's.
 QString FolderHolding(const QTemporaryDir& dir, const char* folder, std::initializer_list<const char*> names) {
@@ -238,6 +240,20 @@ INSTANTIATE_TEST_SUITE_P(
                         return folder;
                     },
                     QStringLiteral("「%1/index.md」を書き込めません: フォルダーです"), ExportReplacingInto},
+        // A page an earlier version wrote carries no record of what was written.
+        MessageCase{"update_over_pages_without_a_record",
+                    [](const QTemporaryDir& d) {
+                        QDir().mkpath(d.filePath(QStringLiteral("out")));
+                        Write(d, "out/2025-06-28 Sales by region.md",
+                              "---\ntitle: \"Sales by region\"\nid: \"afc46356\"\n---\n\n# Sales by region\n");
+                        Write(d, "out/index.md", "# Conversations\n");
+                        Write(d, "out/notes.md", "---\ntitle: \"Mine\"\n---\n");
+                        return d.filePath(QStringLiteral("out"));
+                    },
+                    QStringLiteral("フォルダー「%1」には以前の版で書かれたページが 1 個あり (「2025-06-28 Sales by "
+                                   "region.md」など)、--update では扱えません。何も書き込んでいません (一度 --force "
+                                   "で書き直すと扱えます)"),
+                    ExportUpdating},
         MessageCase{"export_one_page_to_standard_output_without_index",
                     [](const QTemporaryDir&) { return QStringLiteral("-"); },
                     QStringLiteral("標準出力には会話を 1 つだけ書き出せます。--index で選んでください"), ExportInto}),
