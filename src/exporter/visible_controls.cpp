@@ -36,12 +36,13 @@ std::size_t StringEnd(std::string_view text, std::size_t i) {
     return i;
 }
 
-void AppendPicture(std::string& out, unsigned char c) {
-    // U+2400 + c for C0, U+2421 for DEL.
-    const unsigned code = c == 0x7F ? 0x2421 : 0x2400 + c;
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+// "U+0007": ASCII that every font draws (the control pictures of U+2400 are
+// missing from common fonts, and a browser draws a box for them) and that no
+// Markdown dialect reads as markup (pandoc takes "\u" for a TeX command).
+void AppendEscape(std::string& out, unsigned code) {
+    char text[8];
+    const int n = std::snprintf(text, sizeof text, "U+%04X", code);
+    out.append(text, static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -53,9 +54,7 @@ std::size_t AppendControl(std::string& out, std::string_view text, std::size_t a
         if (c1 == 0x9B) return SequenceEnd(text, at + 2) - at;  // CSI
         if (c1 == 0x9D || c1 == 0x90 || c1 == 0x98 || c1 == 0x9E || c1 == 0x9F)
             return StringEnd(text, at + 2) - at;  // OSC, DCS, SOS, PM, APC
-        char code[8];
-        const int n = std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c1));
-        out.append(code, static_cast<std::size_t>(n));
+        AppendEscape(out, c1);
         return 2;
     }
     if (c == kEsc) {
@@ -70,7 +69,7 @@ std::size_t AppendControl(std::string& out, std::string_view text, std::size_t a
         while (At(text, i) >= 0x21 && At(text, i) <= 0x2F) ++i;
         if (At(text, i) >= 0x30 && At(text, i) <= 0x7E) return i + 1 - at;
     }
-    AppendPicture(out, c);
+    AppendEscape(out, c);
     return 1;
 }
 

@@ -20,7 +20,7 @@ inline bool StartsControl(const unsigned char byte, const unsigned char next) {
 // At `at` (where StartsControl holds), appends what the page shows for it and
 // gives the bytes it took: a terminal escape sequence (CSI, OSC and the other
 // strings, ESC and its final character) is dropped whole; any other control
-// is shown as its picture (U+2400 block) or, for a C1 control, as "\u0085".
+// is shown as its code point, "U+0007" or "U+0085".
 std::size_t AppendControl(std::string& out, std::string_view text, std::size_t at);
 
 // The whole text with AppendControl applied to each control.

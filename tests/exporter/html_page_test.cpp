@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"<h3>One</h3>", "<h4>Two</h4>", "<h6>Six</h6>"}},
         SafetyCase{"colour_codes_dropped_controls_shown",
                    R"j({"content_type":"text","parts":["a\u0007b \u001b[1mc\u001b[0m"]})j",
-                   {"<p>a\u2407b c</p>"}},
+                   {"<p>aU+0007b c</p>"}},
         SafetyCase{
             "image_part",
             R"j({"content_type":"multimodal_text","parts":[{"content_type":"image_asset_pointer","asset_pointer":"x","width":640,"height":"480\"><script>"}]})j",

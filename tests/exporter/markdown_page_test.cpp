@@ -163,7 +163,7 @@ updated: null
 ## 1. user · 2024-03-05T12:00:00Z
 
 ### Why?
-\<style>body{}\</style>red␁
+\<style>body{}\</style>redU+0001
 
 ## 2. assistant
 

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"controls_and_colour_codes",
                     "red \x1b[31mword\x1b[0m bell\x07 \x1b]0;title\x07tab\tkept\nnul" + std::string(1, '\0') +
                         " del\x7f c1\xc2\x85 esc\x1b x\n```\n\x1b[1mbold\x1b[0m\n```",
-                    "red word bell\xe2\x90\x87 tab\tkept\nnul\xe2\x90\x80 del\xe2\x90\xa1 c1\\u0085 esc\xe2\x90\x9b x\n"
+                    "red word bellU+0007 tab\tkept\nnulU+0000 delU+007F c1U+0085 escU+001B x\n"
                     "\n```\nbold\n```\n"},
         // Dropped first, the colour code leaves one run of two backticks.
         MessageCase{"colour_code_between_backticks", "`a`\x1b[0m`b` <c>", "`a``b` \\<c>\n"},
