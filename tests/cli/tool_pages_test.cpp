@@ -35,20 +35,24 @@ ZipEntry Member(std::string name, QByteArray data) {
     return e;
 }
 
+// The conversations of tool-pages.json zipped with the one chart the
+// archive holds.
+bool WriteToolPagesZip(const QString& zip) {
+    QFile file(zip);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const std::string bytes =
+        BuildZip({Member("conversations.json", ReadAll(QStringLiteral(PARLEYDECK_TEST_DATA "/tool-pages.json"))),
+                  Member("file-Chart1-plot.png", QByteArray("\x89PNG\r\n\x1a\n chart", 15))});
+    return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
 class ToolPages : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ToolPages, MatchTheExpectedPages) {
     const QString format = QString::fromLatin1(GetParam());
     QTemporaryDir tmp;
     const QString zip = tmp.filePath(QStringLiteral("export.zip"));
-    {
-        QFile file(zip);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const std::string bytes =
-            BuildZip({Member("conversations.json", ReadAll(QStringLiteral(PARLEYDECK_TEST_DATA "/tool-pages.json"))),
-                      Member("file-Chart1-plot.png", QByteArray("\x89PNG\r\n\x1a\n chart", 15))});
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
+    ASSERT_TRUE(WriteToolPagesZip(zip));
     const QString out = tmp.filePath(QStringLiteral("out"));
     const CliRun run = RunCli({QStringLiteral("export"), QStringLiteral("--format"), format, zip, out});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -85,14 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ToolPages, ::testing::Values("markdown", "html
 TEST(ToolPagesToStandardOutput, NameAPictureTheArchiveHolds) {
     QTemporaryDir tmp;
     const QString zip = tmp.filePath(QStringLiteral("export.zip"));
-    {
-        QFile file(zip);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const std::string bytes =
-            BuildZip({Member("conversations.json", ReadAll(QStringLiteral(PARLEYDECK_TEST_DATA "/tool-pages.json"))),
-                      Member("file-Chart1-plot.png", QByteArray("\x89PNG\r\n\x1a\n chart", 15))});
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
+    ASSERT_TRUE(WriteToolPagesZip(zip));
     const CliRun run =
         RunCli({QStringLiteral("export"), QStringLiteral("--index"), QStringLiteral("1"), zip, QStringLiteral("-")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
