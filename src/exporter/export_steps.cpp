@@ -1,5 +1,6 @@
 #include "exporter/export_steps.h"
 
+#include "base/errno_text.h"
 #include "base/failure.h"
 #include "exporter/html_format.h"
 #include "exporter/markdown_format.h"
@@ -31,9 +32,7 @@ void MakeFolder(const QString& folder) {
     const std::filesystem::path path(QFile::encodeName(folder).toStdString());
     std::filesystem::create_directories(path, error);
     if (!error && !std::filesystem::is_directory(path, error)) error = std::make_error_code(std::errc::not_a_directory);
-    if (error)
-        throw Failure(QStringLiteral("フォルダー「%1」を作れません: %2")
-                          .arg(folder, QString::fromLocal8Bit(error.message().c_str())));
+    if (error) throw Failure(QStringLiteral("フォルダー「%1」を作れません: %2").arg(folder, ErrnoText(error.value())));
 }
 
 std::string MakeUp(const ExporterOptions& options) {
