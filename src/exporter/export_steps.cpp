@@ -7,7 +7,6 @@
 #include "exporter/page_stream.h"
 #include "exporter/staged_file.h"
 #include "exporter/staged_page.h"
-#include "json/json_fields.h"
 
 #include <QFile>
 
@@ -42,12 +41,6 @@ std::string MakeUp(const ExporterOptions& options) {
     makeUp += options.format == PageFormatChoice::Html ? "html" : "markdown";
     makeUp += options.branches == BranchChoice::All ? " all" : " current";
     return makeUp;
-}
-
-int ConversationNodes(JsonValue conversation) {
-    int nodes = 0;
-    for ([[maybe_unused]] const auto& member : JsonGetObject(conversation, "mapping").members()) ++nodes;
-    return nodes;
 }
 
 void WriteStagedPage(const QString& folder, const QString& name, bool replace,

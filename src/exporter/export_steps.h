@@ -20,8 +20,6 @@ std::unique_ptr<PageFormat> MakeFormat(PageFormatChoice choice);
 void MakeFolder(const QString& folder);
 // The way pages are written, for PageSource: the format and the branches.
 std::string MakeUp(const ExporterOptions& options);
-// The nodes of a conversation's tree.
-int ConversationNodes(JsonValue conversation);
 // Writes a page through a StagedPage (its record's hash filled in) named
 // `name` in `folder`.
 void WriteStagedPage(const QString& folder, const QString& name, bool replace,

@@ -2,8 +2,6 @@
 
 #include "archive/conversation_archive.h"
 #include "base/failure.h"
-#include "base/thread_policy.h"
-#include "base/two_cores.h"
 #include "exporter/export_steps.h"
 #include "exporter/folder_pages.h"
 #include "exporter/image_shelf.h"
@@ -19,9 +17,7 @@
 #include <QFile>
 #include <QHash>
 
-#include <atomic>
 #include <csignal>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,41 +42,24 @@ struct Writing {
     }
 };
 
-// Each conversation's record values. Counting a conversation's nodes reads
-// its text, so the conversations are shared out over two cores, each taking
-// the next not yet taken; the document is only read.
-std::vector<IncomingConversation> Incoming(const ConversationArchive& archive,
-                                           const std::vector<TConversationData>& records) {
-    std::vector<IncomingConversation> incoming(records.size());
-    std::atomic<std::size_t> next{0};
-    auto take = [&] {
-        // A failure on either core leaves nothing for the other to take.
-        struct StopOnFailure {
-            std::atomic<std::size_t>& next;
-            std::size_t end;
-            ~StopOnFailure() {
-                if (std::uncaught_exceptions() > 0) next = end;
-            }
-        } stop{next, records.size()};
-        for (std::size_t i; (i = next++) < records.size();) {
-            const TConversationData& record = records[i];
-            const ArchiveElement element = archive.element(static_cast<std::size_t>(record.Index));
-            PageRecord page;
-            page.id = record.ConversationId;
-            // A conversation without an id is known by its time and title, so
-            // that two of them are not taken for one.
-            if (page.id.isEmpty())
-                page.id =
-                    QStringLiteral("(no id) %1 %2").arg(QString::number(record.CreateTime, 'g', 17), record.Title);
-            page.title = record.Title;
-            page.createTime = record.CreateTime;
-            page.updateTime = record.UpdateTime;
-            page.nodes = ConversationNodes(element.value());
-            incoming[i] = {page, i};
-        }
-    };
-    // Without a second thread the first call takes every conversation.
-    RunOnTwoCores(records.size() >= thread_policy::kExportPages, take, take);
+// Each conversation's record values, all known since the load.
+std::vector<IncomingConversation> Incoming(const std::vector<TConversationData>& records) {
+    std::vector<IncomingConversation> incoming;
+    incoming.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const TConversationData& record = records[i];
+        PageRecord page;
+        page.id = record.ConversationId;
+        // A conversation without an id is known by its time and title, so
+        // that two of them are not taken for one.
+        if (page.id.isEmpty())
+            page.id = QStringLiteral("(no id) %1 %2").arg(QString::number(record.CreateTime, 'g', 17), record.Title);
+        page.title = record.Title;
+        page.createTime = record.CreateTime;
+        page.updateTime = record.UpdateTime;
+        page.nodes = record.Nodes;
+        incoming.push_back({page, i});
+    }
     return incoming;
 }
 
@@ -191,7 +170,7 @@ ExportOutcome UpdateFolder(const ConversationArchive& archive, const QString& ex
     Writing w{archive, options, QString::fromStdString(MakeFormat(options.format)->extension()), MakeUp(options), {}};
     const QString indexName = QStringLiteral("index") + w.extension;
     const std::vector<TConversationData> records = archive.records();
-    const std::vector<IncomingConversation> incoming = Incoming(archive, records);
+    const std::vector<IncomingConversation> incoming = Incoming(records);
     MakeFolder(options.folder);
     // What an interrupted run of ours left there.
     RemoveStaleTemporaryFiles(options.folder);

@@ -155,9 +155,8 @@ std::vector<IndexEntry> WritePages(const ConversationArchive& archive, const Exp
                 const ArchiveElement element = archive.element(static_cast<std::size_t>(record.Index));
                 const JsonValue conversation = element.value();
                 const PageOutline outline = OutlineConversation(conversation, options.branches);
-                PageRecord page{
-                    record.ConversationId,           record.Title,          record.CreateTime, record.UpdateTime,
-                    ConversationNodes(conversation), outline.messageCount()};
+                PageRecord page{record.ConversationId, record.Title, record.CreateTime,
+                                record.UpdateTime,     record.Nodes, outline.messageCount()};
                 page.source = PageSource(makeUp, page.updateTime, page.nodes, links[i]);
                 WriteStagedPage(options.folder, plan.fileNames[i], options.force, [&](PageStream& stream) {
                     WritePage(

@@ -21,11 +21,13 @@ JsonValue IdentifierOf(JsonValue conversationId, JsonValue id) {
 QString ReadConversationId(JsonValue o) { return IdentifierOf(o.member("conversation_id"), o.member("id")).text(); }
 
 ConversationFields FindConversationFields(JsonValue o) {
-    // One walk over the members for all six: an export may list hundreds of
-    // thousands of conversations, and separate lookups walked them six times.
-    enum Field { kConversationId, kId, kTitle, kCurrentNode, kCreateTime, kUpdateTime, kFieldCount };
-    static constexpr std::string_view kNames[kFieldCount] = {"conversation_id", "id",          "title",
-                                                             "current_node",    "create_time", "update_time"};
+    // One walk over the members for all of them: an export may list hundreds
+    // of thousands of conversations, and separate lookups walked them once each.
+    // The mapping's members are counted here, where the conversation's index
+    // is at hand, so that comparing two versions never reads one again.
+    enum Field { kConversationId, kId, kTitle, kCurrentNode, kCreateTime, kUpdateTime, kMapping, kFieldCount };
+    static constexpr std::string_view kNames[kFieldCount] = {"conversation_id", "id",          "title",  "current_node",
+                                                             "create_time",     "update_time", "mapping"};
     std::array<JsonValue, kFieldCount> field;
     o.findMembers(kNames, field);
 
@@ -35,6 +37,8 @@ ConversationFields FindConversationFields(JsonValue o) {
     found.currentNode = field[kCurrentNode];
     found.createTime = JsonNumber(field[kCreateTime]);
     found.updateTime = JsonNumber(field[kUpdateTime]);
+    if (field[kMapping].isObject())
+        for ([[maybe_unused]] const auto& member : field[kMapping].members()) ++found.nodes;
     return found;
 }
 
@@ -46,6 +50,7 @@ TConversationData RecordFromFields(const ConversationFields& fields, int index) 
     record.CurrentNode = fields.currentNode.text();
     record.CreateTime = fields.createTime;
     record.UpdateTime = fields.updateTime;
+    record.Nodes = fields.nodes;
     return record;
 }
 

@@ -9,6 +9,7 @@ namespace pd {
 // One conversation's list record.
 struct TConversationData {
     int Index = -1;          // position in the root array, counting every element
+    int Nodes = 0;           // members of "mapping", messages or not: which of two versions is richer
     QString ConversationId;  // "conversation_id", or "id" when that text is empty
     QString Title;           // "title" as stored, untrimmed
     QString CurrentNode;     // "current_node"
@@ -30,6 +31,7 @@ struct ConversationFields {
     JsonValue currentNode;
     double createTime = 0;
     double updateTime = 0;
+    int nodes = 0;  // members of "mapping" (an object), 0 without one
 };
 ConversationFields FindConversationFields(JsonValue o);
 TConversationData RecordFromFields(const ConversationFields& fields, int index);

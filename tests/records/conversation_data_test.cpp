@@ -69,5 +69,26 @@ TEST(ReadConversationData, ReadsTimesAndCurrentNode) {
     EXPECT_EQ(record.CurrentNode, u"null"_s);
 }
 
+// The count that tells which of two versions of a conversation is richer:
+// every member of the first "mapping", whatever it holds.
+TEST(ReadConversationData, CountsTheMappingsMembers) {
+    const struct {
+        std::string_view conversation;
+        int nodes;
+    } rows[] = {
+        {R"({"title":"t"})", 0},
+        {R"({"mapping":[{"id":"a"}]})", 0},
+        {R"({"mapping":null})", 0},
+        {R"({"mapping":{}})", 0},
+        {R"({"mapping":{"a":{"children":["b"]},"b":{"message":{"x":{}}},"c":null}})", 3},
+        {R"({"mapping":{"a":{},"a":{}},"mapping":{"b":{}}})", 2},
+        {R"({"title":"t","mapping":{"a":{"mapping":{"x":1,"y":2,"z":3}}},"update_time":5})", 1},
+    };
+    for (const auto& row : rows) {
+        const auto doc = test::Parse(row.conversation);
+        EXPECT_EQ(ReadConversationData(doc->root(), 0).Nodes, row.nodes) << row.conversation;
+    }
+}
+
 }  // namespace
 }  // namespace pd
