@@ -53,38 +53,43 @@ const DateTimeSeparators& LocaleSeparators() {
 
 QString FormatUnixTime(double t) { return FormatUnixTime(t, LocaleSeparators()); }
 
-QString FormatUnixTime(double t, const DateTimeSeparators& separators) {
-    if (t <= 0 || !std::isfinite(t)) return {};
+std::optional<CalendarTime> CalendarTimeOf(double t) {
+    if (t <= 0 || !std::isfinite(t)) return std::nullopt;
     constexpr double kMsPerDay = 86400000.0;
     // Days since 1899-12-30, as a floating-point day count, then to the
     // nearest millisecond with ties to even (the default rounding mode).
     const double dateTime = 25569.0 + t / 86400.0;
     const double ms = std::nearbyint(dateTime * kMsPerDay);
-    if (!(ms < 2958466.0 * kMsPerDay)) return {};  // 2958466 is day 10000-01-01
+    if (!(ms < 2958466.0 * kMsPerDay)) return std::nullopt;  // 2958466 is day 10000-01-01
     const auto total = static_cast<qint64>(ms);
     const qint64 days = total / 86400000;
-    const qint64 msOfDay = total % 86400000;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    QDate(1899, 12, 30).addDays(days).getDate(&year, &month, &day);
-    const qint64 seconds = msOfDay / 1000;  // the rest of a second is dropped, not carried
+    const auto seconds = static_cast<int>(total % 86400000 / 1000);  // the rest of a second is dropped, not carried
+    CalendarTime time;
+    QDate(1899, 12, 30).addDays(days).getDate(&time.year, &time.month, &time.day);
+    time.hour = seconds / 3600;
+    time.minute = seconds / 60 % 60;
+    time.second = seconds % 60;
+    return time;
+}
 
+QString FormatUnixTime(double t, const DateTimeSeparators& separators) {
+    const std::optional<CalendarTime> time = CalendarTimeOf(t);
+    if (!time) return {};
     // Written in place: a list of half a million entries formats as many
     // times, and this is most of the work of showing it.
     QString out(15 + 2 * (separators.date.size() + separators.time.size()), Qt::Uninitialized);
     char16_t* at = reinterpret_cast<char16_t*>(out.data());
-    at = PutDigits(at, year, 4);  // 1970 to 9999
+    at = PutDigits(at, time->year, 4);  // 1970 to 9999
     at = PutText(at, separators.date);
-    at = PutDigits(at, month, 2);
+    at = PutDigits(at, time->month, 2);
     at = PutText(at, separators.date);
-    at = PutDigits(at, day, 2);
+    at = PutDigits(at, time->day, 2);
     *at++ = u' ';
-    at = PutDigits(at, seconds / 3600, 2);
+    at = PutDigits(at, time->hour, 2);
     at = PutText(at, separators.time);
-    at = PutDigits(at, seconds / 60 % 60, 2);
+    at = PutDigits(at, time->minute, 2);
     at = PutText(at, separators.time);
-    PutDigits(at, seconds % 60, 2);
+    PutDigits(at, time->second, 2);
     return out;
 }
 

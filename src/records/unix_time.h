@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 namespace pd {
 
 // The date and time separators of the user's locale.
@@ -18,6 +20,20 @@ DateTimeSeparators SeparatorsFor(const QLocale& locale);
 // The separators of the system locale, found once: "/" and ":" for the C
 // locale, en_US and ja_JP.
 const DateTimeSeparators& LocaleSeparators();
+
+// A moment in UTC, to the second.
+struct CalendarTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// Unix seconds as the calendar time FormatUnixTime writes: to the nearest
+// millisecond, the rest of the second dropped. None where it writes nothing.
+std::optional<CalendarTime> CalendarTimeOf(double t);
 
 // Unix seconds as "yyyy/mm/dd hh:nn:ss" in UTC, the slash and colon standing
 // for the separators. Empty for 0 or less, for a time that is not finite and
