@@ -43,22 +43,30 @@ std::string MakeUp(const ExporterOptions& options) {
     return makeUp;
 }
 
-void WriteStagedPage(const QString& folder, const QString& name, bool replace,
-                     const std::function<void(PageStream&)>& write) {
-    StagedPage file(folder);
+namespace {
+
+// `File` is a StagedPage or a StagedFile: the same steps, with or without
+// the page's hash.
+template <class File>
+void WriteThrough(const QString& folder, const QString& name, bool replace,
+                  const std::function<void(PageStream&)>& write) {
+    File file(folder);
     PageStream stream([&](std::string_view bytes) { file.write(bytes); });
     write(stream);
     stream.flush();
     file.commit(folder + u'/' + name, replace);
 }
 
+}  // namespace
+
+void WriteStagedPage(const QString& folder, const QString& name, bool replace,
+                     const std::function<void(PageStream&)>& write) {
+    WriteThrough<StagedPage>(folder, name, replace, write);
+}
+
 void WriteStaged(const QString& folder, const QString& name, bool replace,
                  const std::function<void(PageStream&)>& write) {
-    StagedFile file(folder);
-    PageStream stream([&](std::string_view bytes) { file.write(bytes); });
-    write(stream);
-    stream.flush();
-    file.commit(folder + u'/' + name, replace);
+    WriteThrough<StagedFile>(folder, name, replace, write);
 }
 
 int TestKillAfterPages() {
