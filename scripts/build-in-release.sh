@@ -19,6 +19,10 @@ release=$1
 out=$(realpath -m "$2")
 command=$3
 cd "$(dirname "$0")/.."
+./scripts/check-build-owner.sh "$out"
+# Run as the user, mmdebstrap needs only itself from the packages.
+command -v mmdebstrap >/dev/null || ./scripts/install-deps.sh
+rm -f "$out"/parleydeck_*.deb
 
 if (($(id -u) == 0)); then
   cache_root=${PARLEYDECK_CACHE:-/var/cache/parleydeck}

@@ -19,10 +19,6 @@ cd "$(dirname "$0")/.."
 if (($#)); then
   release=$1
   out=build/package-$release
-  ./scripts/check-build-owner.sh "$out"
-  # Run as the user, mmdebstrap needs only itself from the packages.
-  command -v mmdebstrap >/dev/null || ./scripts/install-deps.sh
-  rm -f "$out"/parleydeck_*.deb
   ./scripts/build-in-release.sh "$release" "$out" './scripts/package.sh >&2 && cp build/package/parleydeck_*.deb build/out/'
   debs=("$out"/parleydeck_*.deb)
 else

@@ -13,9 +13,6 @@ cd "$(dirname "$0")/.."
 if (($#)); then
   release=$1
   out=build/package-$release
-  ./scripts/check-build-owner.sh "$out"
-  command -v mmdebstrap >/dev/null || ./scripts/install-deps.sh
-  rm -f "$out"/parleydeck_*.deb
   # The layer and format checks run there as CTest tests.
   ./scripts/build-in-release.sh "$release" "$out" '
     ./scripts/install-deps.sh
