@@ -123,6 +123,11 @@ void CheckDirectory(std::uint64_t fileSize, const ZipBytesAt& bytesAt, const QSt
     throw ZipError(path, QStringLiteral("を読めません: %1").arg(ZipErrorText(error)));
 }
 
+// The one message for a member that cannot be read as its header says.
+[[noreturn]] void ThrowDamagedMember(const QString& path, const QString& member, const QString& what) {
+    throw ZipError(path, QStringLiteral("は壊れています: メンバー「%1」%2").arg(member, what));
+}
+
 }  // namespace
 
 bool StartsLikeZip(std::string_view head) {
@@ -203,9 +208,7 @@ ZipMemberReader ZipMemberReader::fromBytes(std::string_view bytes, const QString
     return reader;
 }
 
-void ZipMemberReader::damaged(const QString& what) const {
-    throw ZipError(path_, QStringLiteral("は壊れています: メンバー「%1」%2").arg(memberName_, what));
-}
+void ZipMemberReader::damaged(const QString& what) const { ThrowDamagedMember(path_, memberName_, what); }
 
 void ZipMemberReader::listNames() {
     const zip_int64_t count = zip_get_num_entries(zip_.get(), 0);
@@ -309,9 +312,7 @@ void ZipMemberReader::readInto(char* out) {
     take().inflateInto(out, true);
 }
 
-void TakenMember::damaged(const QString& what) const {
-    throw ZipError(path_, QStringLiteral("は壊れています: メンバー「%1」%2").arg(memberName_, what));
-}
+void TakenMember::damaged(const QString& what) const { ThrowDamagedMember(path_, memberName_, what); }
 
 void TakenMember::inflateInto(char* out, bool crcOnTwoCores) const {
     if (!deflated_ || size_ == 0) {
