@@ -6,6 +6,7 @@
 #include "ui/left_button_only.h"
 #include "ui/one_line_delegate.h"
 #include "ui/pane_splitter.h"
+#include "ui/pending_transcript.h"
 #include "ui/search_strip.h"
 #include "ui/transcript_edit.h"
 #include "ui/window_font.h"
@@ -135,6 +136,7 @@ void TForm1::createControls() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
+    FPendingTranscript = new PendingTranscript(*Memo1);
     auto* rightLayout = new QVBoxLayout(Panel2);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);

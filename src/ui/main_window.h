@@ -4,6 +4,7 @@
 #include "records/chat_node_data.h"
 #include "search/term_occurrences.h"
 #include "ui/open_file_dialog.h"
+#include "ui/wait_cursor.h"
 #include "view/conversation_view.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCloseEvent;
@@ -23,6 +25,7 @@ namespace pd {
 
 class EntryListView;
 class PaneSplitter;
+class PendingTranscript;
 class TranscriptEdit;
 
 // The program's one window. It arranges the controls, routes each control's
@@ -56,8 +59,13 @@ protected:
 
 private:
     void createControls();
+    // Shows `lines` in Memo1, a long text beginning first (enough to show
+    // the pane filled, to a screenful past `reachPast`). `wait` gets the
+    // wait cursor when the whole text is taken in on this thread.
+    void showMemoLines(const QStringList& lines, std::optional<WaitCursor>& wait, qsizetype reachPast = 0);
     void setMemoLines(const QStringList& lines);
-    void highlightSearchHits(const ConversationView& view);
+    // Marks `hits` in Memo1, the caret at the first one in the middle of the pane.
+    void highlightSearchHits(std::vector<TextSpan> hits);
     void clearTree();
     void clearList();
     void selectFirstEntryAndShow();
@@ -87,6 +95,7 @@ private:
     PaneSplitter* Splitter2 = nullptr;
     QWidget* Panel2 = nullptr;
     TranscriptEdit* Memo1 = nullptr;
+    PendingTranscript* FPendingTranscript = nullptr;  // Memo1's long text still to come; Memo1 owns it
     QWidget* Panel3 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;

@@ -4,10 +4,13 @@
 
 #include "base/failure.h"
 #include "ui/entry_list_view.h"
+#include "ui/pending_transcript.h"
 #include "ui/transcript_edit.h"
+#include "ui/wait_cursor.h"
 #include "view/conversation_view.h"
 #include "view/node_details.h"
 #include "view/pane_lines.h"
+#include "view/pane_prefix.h"
 #include "view/transcript_hits.h"
 
 #include <QCoreApplication>
@@ -24,27 +27,12 @@
 namespace pd {
 namespace {
 
-// The wait cursor for as long as a long step runs, restored on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // Item data that ties a tree node to its record in FNodeRecords.
 constexpr int kRecordRole = Qt::UserRole + 1;
 
 // Text the pane takes longer than a moment to take in and lay out (a
 // tenth of a second or more), in UTF-16 units.
 constexpr qsizetype kLongText = 500'000;
-
-qsizetype TextUnits(const QStringList& texts) {
-    qsizetype units = 0;
-    for (const QString& text : texts) units += text.size();
-    return units;
-}
 
 }  // namespace
 
@@ -73,6 +61,7 @@ void TForm1::showWaitCursorNow() {
 void TForm1::LoadConversationFile(const QString& fileName) {
     const WaitCursor wait;
     FSearchTerm.clear();  // a new file is listed in full
+    FPendingTranscript->cancel();
     Memo1->clear();
     clearTree();
     clearList();
@@ -95,16 +84,15 @@ void TForm1::ListBox1Click() {
 
 void TForm1::ShowConversation(int index) {
     const ConversationView view = pd::BuildConversationView(FArchive.get(), index);
-    // A long transcript holds the window: the wait cursor says so at once.
-    std::optional<WaitCursor> wait;
-    if (TextUnits(view.memoAdditions) > kLongText) {
-        wait.emplace();
-        showWaitCursorNow();
+    std::vector<TextSpan> hits = TranscriptHits(view, FSearchTerm);
+    {
+        // The lines around the first hit show too.
+        std::optional<WaitCursor> wait;
+        showMemoLines(view.paneLines(), wait, hits.empty() ? 0 : hits.front().start + hits.front().length);
+        highlightSearchHits(std::move(hits));
+        // Laid out now, under the wait cursor if any, rather than in the next paint.
+        Memo1->layOutTextInSight();
     }
-    setMemoLines(view.paneLines());
-    highlightSearchHits(view);
-    // Laid out now, under the wait cursor, rather than in the next paint.
-    Memo1->layOutTextInSight();
     {
         // One repaint for the whole rebuild, and no change events while the
         // nodes come and go: a node is only ever reported with its record.
@@ -135,14 +123,11 @@ void TForm1::TreeView1Change() {
     if (!slot.isValid()) return;  // the top node carries no record
     const auto at = static_cast<std::size_t>(slot.toULongLong());
     if (at >= FNodeRecords.size()) return;
-    const QStringList details = NodeDetails(FNodeRecords[at]);
-    std::optional<WaitCursor> wait;
-    if (TextUnits(details) > kLongText) {
-        wait.emplace();
-        showWaitCursorNow();
+    {
+        std::optional<WaitCursor> wait;
+        showMemoLines(SplitPaneLines(NodeDetails(FNodeRecords[at])), wait);
+        Memo1->layOutTextInSight();
     }
-    setMemoLines(SplitPaneLines(details));
-    Memo1->layOutTextInSight();
     reportFileChange();
 }
 
@@ -182,13 +167,34 @@ void TForm1::selectFirstEntryAndShow() {
 }
 
 void TForm1::setMemoLines(const QStringList& lines) {
+    std::optional<WaitCursor> wait;
+    showMemoLines(lines, wait);
+}
+
+void TForm1::showMemoLines(const QStringList& lines, std::optional<WaitCursor>& wait, qsizetype reachPast) {
+    FPendingTranscript->cancel();
     Memo1->setMarks({});
-    // One block per line; a trailing empty line stays an empty last block.
+    const qsizetype length = JoinedLength(lines);
+    if (length <= kLongText) {
+        // One block per line; a trailing empty line stays an empty last block.
+        Memo1->setPlainText(lines.join(u'\n'));
+        return;
+    }
+    // A long text: what fills the pane (to a screenful past `reachPast`)
+    // shows at once, the rest follows when it is taken in off this thread.
+    const qsizetype shown = PanePrefixLength(lines, FPendingTranscript->paneRows(), reachPast);
+    if (shown < length / 2) {
+        FPendingTranscript->show(lines, shown);
+        return;
+    }
+    // Half the text or more needed at once (a hit far down): the whole, which
+    // holds the window; the wait cursor says so at once.
+    wait.emplace();
+    showWaitCursorNow();
     Memo1->setPlainText(lines.join(u'\n'));
 }
 
-void TForm1::highlightSearchHits(const ConversationView& view) {
-    std::vector<TextSpan> hits = TranscriptHits(view, FSearchTerm);
+void TForm1::highlightSearchHits(std::vector<TextSpan> hits) {
     if (hits.empty()) return;
     // The first hit in the middle of the pane (as far as the text allows),
     // with the caret at its start: the lines around it show too.

@@ -1,6 +1,7 @@
 #include "ui/transcript_edit.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -37,6 +38,50 @@ void TranscriptEdit::followEdit(int position, int removed, int added) {
         }
     }
     marks_ = std::move(kept);
+}
+
+TranscriptEdit::Place TranscriptEdit::place() {
+    const QTextCursor caret = textCursor();
+    const QTextBlock top = firstVisibleBlock();
+    return {caret.position(), caret.anchor(), top.blockNumber(), verticalScrollBar()->value() - top.firstLineNumber()};
+}
+
+void TranscriptEdit::restorePlace(const Place& place) {
+    if (place.position != 0 || place.anchor != 0) {
+        QTextCursor same(document());
+        same.setPosition(place.anchor);
+        same.setPosition(place.position, QTextCursor::KeepAnchor);
+        setTextCursor(same);
+    }
+    if (place.topBlock != 0 || place.lineInTop != 0) {
+        const QTextBlock block = document()->findBlockByNumber(place.topBlock);
+        // A line within the block counts once the block is laid out.
+        if (place.lineInTop != 0) (void)blockBoundingRect(block);
+        verticalScrollBar()->setValue(block.firstLineNumber() + place.lineInTop);
+    }
+}
+
+void TranscriptEdit::adoptDocument(std::unique_ptr<QTextDocument> document) {
+    const Place kept = place();
+    QTextDocument* previous = this->document();
+    // The first document is the editor's own, which setDocument deletes.
+    const bool ours = previous->parent() == this;
+    disconnect(previous, &QTextDocument::contentsChange, this, &TranscriptEdit::followEdit);
+    document->setParent(this);
+    QTextDocument* adopted = document.release();
+    setDocument(adopted);
+    if (ours) delete previous;
+    connect(adopted, &QTextDocument::contentsChange, this, &TranscriptEdit::followEdit);
+    restorePlace(kept);
+}
+
+void TranscriptEdit::replaceText(const QString& text) {
+    const Place kept = place();
+    std::vector<TextSpan> marks = std::move(marks_);  // the marks are of the same text
+    marks_.clear();
+    setPlainText(text);
+    marks_ = std::move(marks);
+    restorePlace(kept);
 }
 
 void TranscriptEdit::layOutTextInSight() {

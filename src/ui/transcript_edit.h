@@ -5,6 +5,9 @@
 #include <QPlainTextEdit>
 #include <QRectF>
 
+class QTextDocument;
+
+#include <memory>
 #include <vector>
 
 namespace pd {
@@ -28,6 +31,14 @@ public:
     // runs on.
     std::vector<QRectF> visibleMarkRects();
 
+    // Puts `document`, a plain-text document whose text begins with the text
+    // shown, in place of the one shown; the caret, the selection, the lines
+    // in sight and the marks stay where they are in the text.
+    void adoptDocument(std::unique_ptr<QTextDocument> document);
+    // Puts `text`, which begins with the text shown, in place of it; the rest
+    // stays as adoptDocument keeps it.
+    void replaceText(const QString& text);
+
     // Lays out the lines in sight now rather than in the next paint.
     void layOutTextInSight();
 
@@ -38,6 +49,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where the caret, the selection and the lines in sight are in the text.
+    struct Place {
+        int position = 0;
+        int anchor = 0;
+        int topBlock = 0;
+        int lineInTop = 0;  // the first line in sight within topBlock
+    };
+    Place place();
+    void restorePlace(const Place& place);
     void followEdit(int position, int removed, int added);
 
     std::vector<TextSpan> marks_;

@@ -5,6 +5,7 @@
 #include "archive/conversation_archive.h"
 #include "base/failure.h"
 #include "error_box_recorder.h"
+#include "painted_marks.h"
 #include "ui/entry_list_view.h"
 #include "ui/guarded_handler.h"
 #include "ui/main_window.h"
@@ -98,21 +99,7 @@ protected:
 
     pd::TranscriptEdit* transcript() const { return qobject_cast<pd::TranscriptEdit*>(memo); }
 
-    // How many marks in sight are painted: their frame is drawn within the
-    // place of each on the pane.
-    int PaintedMarks() const {
-        const QImage shown = memo->viewport()->grab().toImage();
-        int painted = 0;
-        for (const QRectF& place : transcript()->visibleMarkRects()) {
-            const QRect pixels = place.toAlignedRect().intersected(shown.rect());
-            bool framed = false;
-            for (int y = pixels.top(); y <= pixels.bottom() && !framed; ++y)
-                for (int x = pixels.left(); x <= pixels.right() && !framed; ++x)
-                    framed = shown.pixelColor(x, y) == pd::TranscriptEdit::markFrame();
-            painted += framed ? 1 : 0;
-        }
-        return painted;
-    }
+    int PaintedMarks() const { return ::PaintedMarks(*transcript()); }
 
     QPoint EntryCentre(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
 
@@ -488,42 +475,6 @@ TEST_F(WindowWorkTest, SearchHitsAreMarkedInTheTranscriptUntilCleared) {
     EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(MemoLines(), view.paneLines());
     EXPECT_TRUE(Marks().empty());
-}
-
-// Showing a long message holds the window while the pane takes it in: the
-// wait cursor shows for as long, and only then; a short one shows without.
-TEST_F(WindowWorkTest, ALongMessageShowsUnderTheWaitCursor) {
-    QByteArray log;
-    while (log.size() < 700'000) log += "line of a pasted log\\n";
-    const auto conversation = [](const char* title, const QByteArray& text) {
-        return QByteArray(R"({"title":")") + title +
-               R"(","current_node":"m","mapping":{"m":{"message":{"author":{"role":"user"},"content":{"content_type":"text","parts":[")" +
-               text + R"("]}}}}})";
-    };
-    form->LoadConversationFile(Fixture("[" + conversation("short", "hello") + "," + conversation("long", log) + "]"));
-    ASSERT_EQ(list->model()->rowCount(), 2);
-    std::vector<int> cursors;  // the override cursor each time the pane's text is set, or -1
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [&] {
-        cursors.push_back(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : -1);
-    });
-    const struct {
-        int row;
-        int cursor;
-    } steps[] = {{1, Qt::WaitCursor}, {0, -1}, {1, Qt::WaitCursor}};
-    for (const auto& step : steps) {
-        cursors.clear();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(step.row));
-        EXPECT_EQ(cursors, std::vector<int>{step.cursor}) << "row " << step.row;
-        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "row " << step.row;
-    }
-    // The long message's node in the tree, selected with the keyboard.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(1));
-    tree->setFocus();
-    tree->setCurrentItem(tree->topLevelItem(0));
-    cursors.clear();
-    QTest::keyClick(tree, Qt::Key_Down);
-    EXPECT_EQ(cursors, std::vector<int>{Qt::WaitCursor});
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(WindowWorkTest, SelectingANodeShowsItsDetailsAndTheTopNodeChangesNothing) {

@@ -1,0 +1,65 @@
+#include "ui/background_document.h"
+
+#include <QMetaObject>
+#include <QPlainTextDocumentLayout>
+#include <QTextDocument>
+#include <QThread>
+
+#include <system_error>
+
+namespace pd {
+
+BackgroundDocument::BackgroundDocument(QStringList lines, QFont font, QTextOption option, QObject* receiver,
+                                       std::function<void()> onReady)
+    : receiver_(receiver), onReady_(std::move(onReady)), targetThread_(receiver->thread()) {
+    try {
+        worker_ = std::thread([this, lines = std::move(lines), font = std::move(font), option = std::move(option)] {
+            build(lines, font, option);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the same work here.
+        build(lines, font, option);
+    }
+}
+
+BackgroundDocument::~BackgroundDocument() {
+    {
+        const std::lock_guard lock(mutex_);
+        receiver_ = nullptr;  // nothing more is posted to it
+    }
+    if (worker_.joinable()) worker_.join();
+}
+
+void BackgroundDocument::build(const QStringList& lines, const QFont& font, const QTextOption& option) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(font);
+    document->setDefaultTextOption(option);
+    // The layout a plain-text editor needs; it lays nothing out when the
+    // text goes in, only when a block is shown.
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+    // Taking in the text is no step to undo, as in QPlainTextEdit::setPlainText.
+    document->setUndoRedoEnabled(false);
+    document->setPlainText(lines.join(u'\n'));
+    document->setUndoRedoEnabled(true);
+    document->setModified(false);
+    document->moveToThread(targetThread_);
+
+    const std::lock_guard lock(mutex_);
+    document_ = std::move(document);
+    built_ = true;
+    builtSignal_.notify_all();
+    if (receiver_) QMetaObject::invokeMethod(receiver_, onReady_, Qt::QueuedConnection);
+}
+
+std::unique_ptr<QTextDocument> BackgroundDocument::take() {
+    std::unique_lock lock(mutex_);
+    builtSignal_.wait(lock, [this] { return built_; });
+    return std::move(document_);
+}
+
+bool BackgroundDocument::built() const {
+    const std::lock_guard lock(mutex_);
+    return built_;
+}
+
+}  // namespace pd
