@@ -9,14 +9,19 @@
 // With --show INDEX: showing the conversation at INDEX of the root array
 // (say, one with a long message) until it is painted, each time after the
 // first conversation, median of RUNS; plain, then with a term marked
-// (--term, default "the").
+// (--term, default "the"). A long text shows its beginning first: also timed
+// is the moment the whole text is in the pane and painted, when the window
+// answers again.
 //   QT_QPA_PLATFORM=offscreen window_bench --show INDEX [--term TERM] FILE [RUNS]
 #include "bench_timing.h"
 
 #include "archive/conversation_archive.h"
 #include "ui/main_window.h"
+#include "view/conversation_view.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <chrono>
@@ -37,23 +42,45 @@ double MedianMs(int runs, auto&& f) { return pd::bench::Median(pd::bench::TimeRu
 int ShowBench(pd::TForm1& form, const QString& file, int index, const QString& term, int runs) {
     form.LoadConversationFile(file);
     QApplication::processEvents();
-    std::vector<double> times;
-    for (const QString& searched : {QString(), term}) {
-        form.ApplySearch(searched);
-        QApplication::processEvents();
-        times.clear();
-        for (int run = 0; run <= runs; ++run) {
-            form.ShowConversation(0);
-            QApplication::processEvents();
-            const auto start = Clock::now();
-            form.ShowConversation(index);
-            QApplication::processEvents();                           // painted
-            if (run > 0) times.push_back(MillisecondsSince(start));  // the first warms up
-        }
-        std::printf("show conversation %d%s: median %.1f ms (min %.1f, max %.1f, %d runs)\n", index,
+    const auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    const auto archive = pd::ConversationArchive::load(file);
+    const auto length = [&](int at) {
+        return pd::BuildConversationView(archive.get(), at).paneLines().join(u'\n').size();
+    };
+    const qsizetype wholeLength = length(index);
+    const qsizetype firstLength = length(0);
+    const auto print = [&](const char* what, const QString& searched, std::vector<double>& times) {
+        std::printf("%s %d%s: median %.1f ms (min %.1f, max %.1f, %d runs)\n", what, index,
                     searched.isEmpty() ? "" : qPrintable(QStringLiteral(" with \"%1\" marked").arg(searched)),
                     pd::bench::Median(times), *std::min_element(times.begin(), times.end()),
                     *std::max_element(times.begin(), times.end()), runs);
+    };
+    std::vector<double> shown;
+    std::vector<double> whole;
+    for (const QString& searched : {QString(), term}) {
+        form.ApplySearch(searched);
+        QApplication::processEvents();
+        shown.clear();
+        whole.clear();
+        for (int run = 0; run <= runs; ++run) {
+            form.ShowConversation(0);
+            while (memo->document()->characterCount() - 1 < firstLength)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QApplication::processEvents();
+            const auto start = Clock::now();
+            form.ShowConversation(index);
+            form.repaint();  // what the event loop paints first
+            const double shownMs = MillisecondsSince(start);
+            while (memo->document()->characterCount() - 1 < wholeLength)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QApplication::processEvents();  // the whole text in and painted
+            if (run > 0) {                  // the first warms up
+                shown.push_back(shownMs);
+                whole.push_back(MillisecondsSince(start));
+            }
+        }
+        print("show conversation", searched, shown);
+        print("  whole text in and painted", searched, whole);
     }
     return 0;
 }
