@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QPlainTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
 
@@ -42,6 +43,9 @@ void BackgroundDocument::build(const QStringList& lines, const QFont& font, cons
     document->setPlainText(lines.join(u'\n'));
     document->setUndoRedoEnabled(true);
     document->setModified(false);
+    // Each block's layout object made here, empty: the editor that takes the
+    // document clears every block's layout, and would make them all first.
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) (void)block.layout();
     document->moveToThread(targetThread_);
 
     const std::lock_guard lock(mutex_);
