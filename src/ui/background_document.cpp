@@ -10,13 +10,12 @@
 
 namespace pd {
 
-BackgroundDocument::BackgroundDocument(QStringList lines, QFont font, QTextOption option, QObject* receiver,
-                                       std::function<void()> onReady)
+BackgroundDocument::BackgroundDocument(const QStringList& lines, const QFont& font, const QTextOption& option,
+                                       QObject* receiver, std::function<void()> onReady)
     : receiver_(receiver), onReady_(std::move(onReady)), targetThread_(receiver->thread()) {
     try {
-        worker_ = std::thread([this, lines = std::move(lines), font = std::move(font), option = std::move(option)] {
-            build(lines, font, option);
-        });
+        // The worker's own copies; the lines' text is shared, not copied.
+        worker_ = std::thread([this, lines, font, option] { build(lines, font, option); });
     } catch (const std::system_error&) {
         // No thread to be had: the same work here.
         build(lines, font, option);

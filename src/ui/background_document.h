@@ -25,7 +25,7 @@ class BackgroundDocument {
 public:
     // Starts building; `onReady` then runs on `receiver`'s thread, from its
     // event loop, unless this is destroyed first.
-    BackgroundDocument(QStringList lines, QFont font, QTextOption option, QObject* receiver,
+    BackgroundDocument(const QStringList& lines, const QFont& font, const QTextOption& option, QObject* receiver,
                        std::function<void()> onReady);
     // Waits for the worker; a document not taken goes with it.
     ~BackgroundDocument();

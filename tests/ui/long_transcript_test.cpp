@@ -159,6 +159,9 @@ TEST_F(LongTranscriptTest, TheFirstInputActsOnTheWholeText) {
          },
          [](pd::TranscriptEdit& edit, const QString&) { EXPECT_FALSE(edit.document()->isUndoAvailable()); }},
     };
+    ClickEntry(kShort);
+    const QTextOption::WrapMode wrapMode = memo->document()->defaultTextOption().wrapMode();
+    const qreal tabStop = memo->document()->defaultTextOption().tabStopDistance();
     for (const int row : {kLines, kLine}) {
         const QString whole = WholeText(row);
         for (const auto& action : actions) {
@@ -177,6 +180,10 @@ TEST_F(LongTranscriptTest, TheFirstInputActsOnTheWholeText) {
             action.check(*memo, whole);
             WaitUntilIdle();
             EXPECT_EQ(memo->toPlainText(), whole);
+            // Drawn and wrapped as any text in the pane.
+            EXPECT_EQ(memo->document()->defaultFont(), memo->font());
+            EXPECT_EQ(memo->document()->defaultTextOption().wrapMode(), wrapMode);
+            EXPECT_EQ(memo->document()->defaultTextOption().tabStopDistance(), tabStop);
         }
     }
 }
