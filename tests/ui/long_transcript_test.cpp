@@ -8,6 +8,8 @@
 #include "ui/pending_transcript.h"
 #include "ui/transcript_edit.h"
 #include "view/conversation_view.h"
+#include "view/node_details.h"
+#include "view/pane_lines.h"
 #include "view/transcript_hits.h"
 #include "window_fixture.h"
 
@@ -242,6 +244,19 @@ TEST_F(LongTranscriptTest, TheRestComesInUnderTheWaitCursor) {
         EXPECT_EQ(cursors, c.cursors);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
+    // The long message's details, its node selected with the keyboard.
+    ClickEntry(kLines);
+    WaitUntilIdle();
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    cursors.clear();
+    QTest::keyClick(tree, Qt::Key_Down);
+    WaitUntilIdle();
+    const pd::ConversationView view = pd::BuildConversationView(archive.get(), archive->records()[kLines].Index);
+    ASSERT_EQ(view.nodes.size(), 1u);
+    EXPECT_EQ(memo->toPlainText(), pd::SplitPaneLines(pd::NodeDetails(view.nodes[0].data)).join(u'\n'));
+    EXPECT_EQ(cursors, (std::vector<int>{-1, Qt::WaitCursor}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(LongTranscriptTest, AFarSearchHitGetsTheCaretAndTheMark) {
