@@ -17,9 +17,10 @@ class TranscriptEdit;
 // Shows a long text in the transcript pane at once: first the beginning that
 // fills the pane, then the whole text, once a worker thread has built its
 // document (or, for a text with a line too long to lay out in a moment, right
-// after the beginning is painted, on this thread). Until then, the first input that could act on the pane (a key,
-// a click, the wheel, a context menu, a drop, a resize) brings the whole
-// text in before it goes on, so no input ever acts on the beginning alone.
+// after the beginning is painted, on this thread). Until then, the first
+// input that could act on the pane (a key, a click, the wheel, a context
+// menu, a drop, a resize) brings the whole text in before it goes on, so no
+// input ever acts on the beginning alone.
 class PendingTranscript final : public QObject {
     Q_OBJECT
 
