@@ -34,14 +34,16 @@ void BackgroundDocument::build(const QStringList& lines, const QFont& font, cons
     auto document = std::make_unique<QTextDocument>();
     document->setDefaultFont(font);
     document->setDefaultTextOption(option);
-    // The layout a plain-text editor needs; it lays nothing out when the
-    // text goes in, only when a block is shown.
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
     // Taking in the text is no step to undo, as in QPlainTextEdit::setPlainText.
     document->setUndoRedoEnabled(false);
     document->setPlainText(lines.join(u'\n'));
     document->setUndoRedoEnabled(true);
     document->setModified(false);
+    // The layout a plain-text editor needs, set once the text is in: it lays
+    // nothing out then, only when a block is shown. Set on the empty
+    // document, it laid out the empty block, which asks the font for its
+    // glyphs: a cache in the font's data, shared with the GUI thread's copies.
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
     // Each block's layout object made here, empty: the editor that takes the
     // document clears every block's layout, and would make them all first.
     for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) (void)block.layout();
