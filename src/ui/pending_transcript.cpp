@@ -61,6 +61,10 @@ void PendingTranscript::finishWhenDue(quint64 generation) {
     const WaitCursor wait;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (generation != generation_ || !pending()) return;  // other text came meanwhile
+    // A window system that paints on its own schedule (X11) may not have
+    // been given the beginning yet: it is painted and handed over now, before
+    // the GUI thread is held.
+    edit_.window()->repaint();
     bringWholeIn();
 }
 
