@@ -52,15 +52,21 @@ QString NormalizeLineBreaks(const QString& text) {
     result.reserve(n + (n - start) / 4 + 1);
     result.append(text.constData(), start);
     const QChar* const end = text.constData() + n;
-    for (const QChar* at = text.constData() + start; at < end; ++at) {
+    // The text between breaks goes over in one piece: a pasted log of
+    // megabytes has tens of thousands of breaks and millions of characters.
+    const QChar* run = text.constData() + start;
+    for (const QChar* at = run; at < end;) {
         const std::size_t length = LineBreakLength(at, end);
         if (length == 0) {
-            result += *at;
-        } else {
-            result += QStringLiteral("\r\n");
-            at += length - 1;
+            ++at;
+            continue;
         }
+        result.append(run, at - run);
+        result += QStringLiteral("\r\n");
+        at += length;
+        run = at;
     }
+    result.append(run, end - run);
     return result;
 }
 
