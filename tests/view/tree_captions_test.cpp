@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace pd {
 namespace {
 
@@ -38,6 +40,26 @@ TEST(ShortText, JoinsLinesAndCutsAtEightyCodeUnits) {
     for (const TextCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text));
         EXPECT_EQ(ShortText(c.text), c.expected);
+    }
+}
+
+// The caption of a long text is made from its beginning only: the same as
+// from the whole text, line breaks at the cut included.
+TEST(ShortText, OfALongTextAsOfTheWholeText) {
+    const auto whole = [](QString line) {
+        line.replace(u"\r\n"_s, u" "_s);
+        line.replace(QChar(u'\n'), QChar(u' '));
+        if (line.size() > kShortTextLength) line = line.left(kShortTextLength) + u"..."_s;
+        return line;
+    };
+    std::mt19937 random(2026);
+    const char16_t alphabet[] = {u'a', u'\r', u'\n', u'\n', u'\r'};
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(alphabet) - 1);
+    std::uniform_int_distribution<int> length(70, 200);
+    for (int round = 0; round < 5000; ++round) {
+        QString text;
+        for (int i = length(random); i > 0; --i) text += QChar(alphabet[pick(random)]);
+        ASSERT_EQ(ShortText(text), whole(text)) << ::testing::PrintToString(text);
     }
 }
 
