@@ -8,6 +8,9 @@
 
 #include <system_error>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace pd {
 
 BackgroundDocument::BackgroundDocument(const QStringList& lines, const QFont& font, const QTextOption& option,
@@ -15,7 +18,12 @@ BackgroundDocument::BackgroundDocument(const QStringList& lines, const QFont& fo
     : receiver_(receiver), onReady_(std::move(onReady)), targetThread_(receiver->thread()) {
     try {
         // The worker's own copies; the lines' text is shared, not copied.
-        worker_ = std::thread([this, lines, font, option] { build(lines, font, option); });
+        worker_ = std::thread([this, lines, font, option] {
+            // Behind the GUI thread and the window system, which paint the
+            // beginning meanwhile; on Linux a thread has a niceness of its own.
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+            build(lines, font, option);
+        });
     } catch (const std::system_error&) {
         // No thread to be had: the same work here.
         build(lines, font, option);
