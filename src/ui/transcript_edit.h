@@ -5,10 +5,10 @@
 #include <QPlainTextEdit>
 #include <QRectF>
 
-class QTextDocument;
-
 #include <memory>
 #include <vector>
+
+class QTextDocument;
 
 namespace pd {
 
