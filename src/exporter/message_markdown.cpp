@@ -23,6 +23,34 @@ bool IsPunct(char c) {
 }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `text` (at an ampersand) starts what a renderer reads as a
+// character reference: a name, a decimal or a hexadecimal number, ended by a
+// semicolon. Any other ampersand is text as it stands, and stays unescaped:
+// a bare address takes an escape into its link (…?a=1&b=2).
+bool StartsCharacterReference(std::string_view text) {
+    std::size_t i = 1;
+    const auto run = [&](auto isPart, std::size_t most) {
+        const std::size_t start = i;
+        while (i < text.size() && i - start < most && isPart(text[i])) ++i;
+        return i - start;
+    };
+    const auto isHex = [](char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    const auto isAlnum = [](char c) { return IsLetter(c) || IsDigit(c); };
+    if (i < text.size() && text[i] == '#') {
+        ++i;
+        if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
+            ++i;
+            if (run(isHex, 6) == 0) return false;
+        } else if (run(IsDigit, 7) == 0) {
+            return false;
+        }
+    } else {
+        if (i >= text.size() || !IsLetter(text[i])) return false;
+        run(isAlnum, 32);
+    }
+    return i < text.size() && text[i] == ';';
+}
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool IsSpaceOrNewline(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -595,7 +623,7 @@ private:
                     at = angle(at);
                     break;
                 case '&':
-                    if (at + 1 < n && (s_[at + 1] == '#' || IsLetter(s_[at + 1]) || IsDigit(s_[at + 1]))) out_ += '\\';
+                    if (StartsCharacterReference(s_.substr(at))) out_ += '\\';
                     out_ += '&';
                     ++at;
                     break;

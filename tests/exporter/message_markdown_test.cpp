@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "a < b && c > d, 50% off: file-service://x_y (1) *em* #tag\n"},
         MessageCase{"raw_html_and_entities", "<script>x</script> <img src=x onerror=y> <!-- c --> <?php ?> &amp; &#60;",
                     "\\<script>x\\</script> \\<img src=x onerror=y> \\<!-- c --> \\<?php ?> \\&amp; \\&#60;\n"},
+        // Only an ampersand that starts a reference is escaped: an escape
+        // would go into a bare address's link (https://e.example/?a=1\&b=2).
+        MessageCase{"ampersands_that_are_text", "https://e.example/?a=1&b=2 AT&T &amp &#; &#x; &x1; &#x41; &#1234567;",
+                    "https://e.example/?a=1&b=2 AT&T &amp &#; &#x; \\&x1; \\&#x41; \\&#1234567;\n"},
         MessageCase{"autolinks_of_other_schemes", "<https://a.example/x> <mailto:a@b.example> <javascript:alert(1)>",
                     "<https://a.example/x> <mailto:a@b.example> \\<javascript:alert(1)>\n"},
         MessageCase{"links_to_other_schemes",
