@@ -169,7 +169,7 @@ ExportOutcome UpdateFolder(const ConversationArchive& archive, const QString& ex
                            const ExporterOptions& options, const ExporterProgress& progress) {
     Writing w{archive, options, QString::fromStdString(MakeFormat(options.format)->extension()), MakeUp(options), {}};
     const QString indexName = QStringLiteral("index") + w.extension;
-    const std::vector<TConversationData> records = archive.records();
+    const std::vector<TConversationData>& records = archive.records();
     const std::vector<IncomingConversation> incoming = Incoming(records);
     MakeFolder(options.folder);
     // What an interrupted run of ours left there.
