@@ -62,9 +62,10 @@ void PendingTranscript::finishWhenDue(quint64 generation) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (generation != generation_ || !pending()) return;  // other text came meanwhile
     // A window system that paints on its own schedule (X11) may not have
-    // been given the beginning yet: it is painted and handed over now, before
-    // the GUI thread is held.
-    edit_.window()->repaint();
+    // been given the beginning yet when a long line follows at once: it is
+    // painted and handed over now, before the GUI thread is held. A worker's
+    // document comes long after the beginning was painted.
+    if (inPlace_) edit_.window()->repaint();
     bringWholeIn();
 }
 
