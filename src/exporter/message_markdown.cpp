@@ -221,6 +221,30 @@ int TableLineKind(std::string_view line) {
 // Whether a scheme ("javascript:") starts the destination, once escapes
 // are undone and the spaces and controls a browser skips are left out, and
 // it is not one a page may link to.
+// Where a renderer ends a bare address that runs on to the end of
+// `address`: trailing punctuation, a closing parenthesis without its
+// opening one and a closing character reference are not its part.
+Size BareAddressEnd(std::string_view address) {
+    Size end = address.size();
+    while (end > 0) {
+        const char c = address[end - 1];
+        if (std::string_view("?!.,:*_~'\"").find(c) != kNone) {
+            --end;
+        } else if (c == ';') {
+            Size name = end - 1;
+            while (name > 0 && IsLetter(address[name - 1])) --name;
+            end = name < end - 1 && name > 0 && address[name - 1] == '&' ? name - 1 : end - 1;
+        } else if (c == ')') {
+            const std::string_view kept = address.substr(0, end);
+            if (std::count(kept.begin(), kept.end(), ')') <= std::count(kept.begin(), kept.end(), '(')) break;
+            --end;
+        } else {
+            break;
+        }
+    }
+    return end;
+}
+
 bool HasForeignScheme(std::string_view destination) {
     std::string scheme;
     for (Size i = 0; i < destination.size(); ++i) {
@@ -807,13 +831,49 @@ private:
             }
         }
         if (at + 1 < n && (IsLetter(s_[at + 1]) || s_[at + 1] == '/' || s_[at + 1] == '!' || s_[at + 1] == '?')) {
-            // A bare address before it would take the backslash into the
-            // link and leave the "<" to start a tag: there, a reference.
-            out_ += inUrlRun(at) ? "&lt;" : "\\<";
+            // A bare address before it would take the escape into the link.
+            // One to http or https is ended where a renderer ends it; any
+            // other leaves the "<" to start a tag: there, a reference.
+            if (inUrlRun(at) && !endBareAddress(at)) {
+                out_ += "&lt;";
+            } else {
+                out_ += "\\<";
+            }
         } else {
             out_ += '<';
         }
         return at + 1;
+    }
+
+    // The bare address to http or https in the run of text before `at`
+    // (a "<" that could start a tag), written as an explicit link "<…>"
+    // that ends where a renderer's extension ends the bare one: before the
+    // "<", trailing punctuation and an unmatched ")" left out. Its escape
+    // of the "<" then stays out of the link, and renderers without bare
+    // addresses link it too. False, and nothing written, when the run's
+    // first address is another (www., ftp://) or its text was not written
+    // as typed.
+    bool endBareAddress(Size at) {
+        Size start = at;
+        while (start > 0 && !IsSpaceOrNewline(s_[start - 1])) --start;
+        Size mark = start;
+        while (mark < at && !AddressMarkAt(mark)) ++mark;
+        if (mark >= at || s_[mark] != ':') return false;
+        Size scheme = mark;
+        while (scheme > start && IsLetter(s_[scheme - 1])) --scheme;
+        std::string name;
+        for (Size i = scheme; i < mark; ++i) name += Lower(s_[i]);
+        if (name != "http" && name != "https") return false;
+        const std::string_view typed = s_.substr(scheme, at - scheme);
+        const Size end = BareAddressEnd(typed);
+        const Size host = mark - scheme + 3;
+        if (end <= host || typed.substr(0, end).find('>') != kNone) return false;
+        if (out_.size() < typed.size() || out_.compare(out_.size() - typed.size(), typed.size(), typed) != 0)
+            return false;
+        const Size from = out_.size() - typed.size();
+        out_.insert(from + end, 1, '>');
+        out_.insert(from, 1, '<');
+        return true;
     }
 
     Size autolinkEnd(Size at) const {

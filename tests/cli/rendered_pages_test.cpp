@@ -41,14 +41,16 @@ const char* const kHostileTexts[] = {
     R"j(after the open fence <em>x</em>)j",
 };
 
-// One conversation, its messages in a line, alternately the assistant's and
-// the user's. Appended piece by piece: GCC 12 warns falsely on a chain of "+".
-std::string HostileExport() {
+// One conversation of `texts` (JSON strings), its messages in a line,
+// alternately the assistant's and the user's. Appended piece by piece: GCC 12
+// warns falsely on a chain of "+".
+template <std::size_t N>
+std::string ConversationExport(const char* const (&texts)[N]) {
     std::string json = R"j([{"title":"<script>alert(0)</script> [t](javascript:x)","create_time":1709640000,)j";
     json += R"j("current_node":"m)j";
-    json += std::to_string(std::size(kHostileTexts) - 1);
+    json += std::to_string(N - 1);
     json += R"j(","mapping":{)j";
-    for (std::size_t n = 0; n < std::size(kHostileTexts); ++n) {
+    for (std::size_t n = 0; n < N; ++n) {
         if (n > 0) json += ',';
         json += "\"m";
         json += std::to_string(n);
@@ -61,11 +63,25 @@ std::string HostileExport() {
         json += R"j("message":{"author":{"role":")j";
         json += n % 2 == 0 ? "assistant" : "user";
         json += R"j("},"content":{"content_type":"text","parts":[")j";
-        json += kHostileTexts[n];
+        json += texts[n];
         json += "\"]}}}";
     }
     json += "}}]";
     return json;
+}
+
+// `markdown` as cmark-gfm renders it with its extensions, raw HTML allowed.
+QString RenderedByCmarkGfm(const QString& markdown) {
+    QProcess cmark;
+    cmark.start(QStringLiteral("cmark-gfm"),
+                {QStringLiteral("--unsafe"), QStringLiteral("-e"), QStringLiteral("table"), QStringLiteral("-e"),
+                 QStringLiteral("autolink"), QStringLiteral("-e"), QStringLiteral("strikethrough"),
+                 QStringLiteral("-e"), QStringLiteral("tasklist")});
+    EXPECT_TRUE(cmark.waitForStarted()) << "cmark-gfm is missing: scripts/install-deps.sh installs it";
+    cmark.write(markdown.toUtf8());
+    cmark.closeWriteChannel();
+    EXPECT_TRUE(cmark.waitForFinished());
+    return QString::fromUtf8(cmark.readAllStandardOutput());
 }
 
 // What is wrong in `html`: an element outside `allowed`, an event handler,
@@ -111,12 +127,13 @@ const QSet<QString> kMarkdownElements = {
 
 class RenderedPages : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { writeExport(ConversationExport(kHostileTexts)); }
+
+    void writeExport(const std::string& json) {
         ASSERT_TRUE(tmp_.isValid());
-        file_ = tmp_.filePath(QStringLiteral("hostile.json"));
+        file_ = tmp_.filePath(QStringLiteral("export.json"));
         QFile f(file_);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const std::string json = HostileExport();
         f.write(json.data(), static_cast<qint64>(json.size()));
     }
 
@@ -138,16 +155,7 @@ protected:
 TEST_F(RenderedPages, MarkdownThroughCmarkGfmRunsNothing) {
     const QString markdown = exportedPage(QStringLiteral("markdown"));
     ASSERT_FALSE(markdown.isEmpty());
-    QProcess cmark;
-    cmark.start(QStringLiteral("cmark-gfm"),
-                {QStringLiteral("--unsafe"), QStringLiteral("-e"), QStringLiteral("table"), QStringLiteral("-e"),
-                 QStringLiteral("autolink"), QStringLiteral("-e"), QStringLiteral("strikethrough"),
-                 QStringLiteral("-e"), QStringLiteral("tasklist")});
-    ASSERT_TRUE(cmark.waitForStarted()) << "cmark-gfm is missing: scripts/install-deps.sh installs it";
-    cmark.write(markdown.toUtf8());
-    cmark.closeWriteChannel();
-    ASSERT_TRUE(cmark.waitForFinished());
-    const QString html = QString::fromUtf8(cmark.readAllStandardOutput());
+    const QString html = RenderedByCmarkGfm(markdown);
 
     EXPECT_EQ(Problems(html, kMarkdownElements), std::vector<std::string>()) << html.toStdString();
     // Read as typed, not dropped.
@@ -169,6 +177,31 @@ TEST_F(RenderedPages, HtmlPageRunsNothing) {
          {"&lt;script&gt;alert(1)&lt;/script&gt;", "[x](javascript:alert(5))",
           "<td>x<br />y &lt;sup&gt;2&lt;/sup&gt;</td>", "<p>after the open fence &lt;em&gt;x&lt;/em&gt;</p>"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(typed))) << typed;
+}
+
+// The links of `html` to http and https, each address as a browser reads it.
+std::vector<std::string> WebLinks(const QString& html) {
+    static const QRegularExpression link(QStringLiteral("<a href=\"(https?:[^\"]*)\">"));
+    std::vector<std::string> hrefs;
+    for (auto it = link.globalMatch(html); it.hasNext();)
+        hrefs.push_back(it.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&")).toStdString());
+    return hrefs;
+}
+
+// A bare address that runs into a tag links up to the tag, in the Markdown
+// page as in the HTML page: the tag's escape never goes into the link.
+TEST_F(RenderedPages, BareAddressesLinkUpToATag) {
+    const char* const texts[] = {
+        R"j(see https://x.example/a<b>bold</b> and (https://x.example/users/<id>) and https://x.example/p.<i>)j"};
+    writeExport(ConversationExport(texts));
+    const std::vector<std::string> expected = {"https://x.example/a", "https://x.example/users/",
+                                               "https://x.example/p"};
+    const QString markdown = RenderedByCmarkGfm(exportedPage(QStringLiteral("markdown")));
+    EXPECT_EQ(WebLinks(markdown), expected) << markdown.toStdString();
+    EXPECT_TRUE(markdown.contains(QStringLiteral("&lt;b&gt;bold&lt;/b&gt;"))) << markdown.toStdString();
+    const QString html = exportedPage(QStringLiteral("html"));
+    EXPECT_EQ(WebLinks(html.mid(html.indexOf(QStringLiteral("<section")))), expected) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;bold&lt;/b&gt;"))) << html.toStdString();
 }
 
 // Titles a renderer would cut or decode wrongly in a link: every entry of

@@ -61,6 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
         // backslashes and backticks taken in.
         MessageCase{"bare_address_takes_no_code_span", "http://a.example`x <b>` www.b.example<i>",
                     "http://a.example\\`x \\<b>\\` www.b.example&lt;i>\n"},
+        // Before a "<" that could start a tag, a bare address to http or
+        // https is ended explicitly where a renderer ends it, so the "<"'s
+        // escape stays out of its link; any other, and one whose text needed
+        // an escape, keeps the reference.
+        MessageCase{"bare_address_ends_before_a_tag",
+                    "see https://x.example/a<b> (https://x.example/users/<id>) Http://x.example/p.<i> "
+                    "https://x.example/q_(a)),<i> https://x.example/?a=1&amp;<i> ftp://f.example/a<b> "
+                    "xhttp://x.example<b> https://<b>",
+                    "see <https://x.example/a>\\<b> (<https://x.example/users/>\\<id>) <Http://x.example/p>.\\<i> "
+                    "<https://x.example/q_(a)>),\\<i> https://x.example/?a=1\\&amp;&lt;i> ftp://f.example/a&lt;b> "
+                    "xhttp://x.example&lt;b> https://&lt;b>\n"},
         MessageCase{"backtick_in_a_link_destination", "[a](x`y) <b> `z`", "[a](x\\`y) \\<b> `z`\n"},
         MessageCase{"attribute_blocks", "`x`{=html} [s]{.c onclick=y} [l](https://a.example){onclick=y}\n::: {.c}",
                     "`x`\\{=html} [s]\\{.c onclick=y} [l](https://a.example)\\{onclick=y}\n\\::: {.c}\n"},
