@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # An export split over numbered files against the same conversations in one
-# file, side by side in one run (farm-bench pairs the runs A B A B ...):
+# file, side by side in one run (bench/pair_bench.py runs them in turn, A B A B ...):
 # zipped against zipped, the unpacked folder against the bare file.
 #
 #   bench/split_export_compare.sh EXPORT.json [RUNS] [BUILD]
@@ -16,6 +16,7 @@ runs=${2:-9}
 build=${3:-build/release}
 tool=${PARLEYDECK_SPLIT_TOOL:-../shared/tools/make-split-export}
 cli=$(realpath "$build/src/cli/parleydeck-cli")
+pair=$(realpath "$(dirname "$0")/pair_bench.py")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -41,7 +42,5 @@ cmp <("$cli" list "$work/split") <("$cli" list "$work/single.json")
 echo "both forms list the same" >&2
 
 cd "$work"
-farm-bench -n "$runs" --timeout 900 --vs "sh -c 'exec $cli list single.zip >/dev/null'" \
-    -- sh -c "exec $cli list split.zip >/dev/null"
-farm-bench -n "$runs" --timeout 900 --vs "sh -c 'exec $cli list single.json >/dev/null'" \
-    -- sh -c "exec $cli list split >/dev/null"
+"$pair" --runs "$runs" "exec $cli list split.zip >/dev/null" "exec $cli list single.zip >/dev/null"
+"$pair" --runs "$runs" "exec $cli list split >/dev/null" "exec $cli list single.json >/dev/null"

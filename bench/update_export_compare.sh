@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # export --update into a folder already in step with the export, and with 1%
 # of its conversations changed, each side by side with `list` of the same
-# export (farm-bench pairs the runs A B A B ...).
+# export (bench/pair_bench.py runs them in turn, A B A B ...).
 #
 #   bench/update_export_compare.sh EXPORT.json [RUNS] [BUILD]
 #
@@ -16,6 +16,7 @@ export_json=$(realpath "$1")
 runs=${2:-7}
 build=${3:-build/release}
 cli=$(realpath "$build/src/cli/parleydeck-cli")
+pair=$(realpath "$(dirname "$0")/pair_bench.py")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -48,10 +49,10 @@ echo "$(ls "$work/kept" | wc -l) files put back before each changed run" >&2
 
 cd "$work"
 echo "== in step: export --update (A) against list (B)" >&2
-farm-bench -n "$runs" --timeout 1800 --vs "sh -c 'exec $cli list $export_json >/dev/null'" \
-    -- sh -c "exec $cli export --update $export_json notes 2>/dev/null"
+"$pair" --runs "$runs" "exec $cli export --update $export_json notes 2>/dev/null" \
+    "exec $cli list $export_json >/dev/null"
 echo "== 1% changed: put back + export --update (A) against list (B)" >&2
-farm-bench -n "$runs" --timeout 1800 --vs "sh -c 'exec $cli list changed.json >/dev/null'" \
-    -- sh -c "cp -p kept/* notes/ && exec $cli export --update changed.json notes 2>/dev/null"
+"$pair" --runs "$runs" "cp -p kept/* notes/ && exec $cli export --update changed.json notes 2>/dev/null" \
+    "exec $cli list changed.json >/dev/null"
 echo "== the putting back alone" >&2
-farm-bench -n "$runs" --timeout 600 -- sh -c "cp -p kept/* notes/"
+"$pair" --runs "$runs" "cp -p kept/* notes/"
