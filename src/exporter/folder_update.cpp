@@ -9,6 +9,7 @@
 #include "exporter/page_relink.h"
 #include "exporter/page_stream.h"
 #include "exporter/page_writer.h"
+#include "exporter/shown_files.h"
 #include "exporter/temporary_files.h"
 #include "exporter/update_plan.h"
 #include "records/conversation_data.h"
@@ -194,11 +195,11 @@ ExportOutcome UpdateFolder(const ConversationArchive& archive, const QString& ex
 
     ImageShelf images(exportPath);
     if (images.hasAssets()) {
-        for (const PlannedPage& page : plan) {
-            if (page.action != PlannedPage::Action::Write || !page.input) continue;
-            const ArchiveElement element = archive.element(static_cast<std::size_t>(records[*page.input].Index));
-            images.plan(OutlineConversation(element.value(), options.branches));
-        }
+        std::vector<std::size_t> written;
+        for (const PlannedPage& page : plan)
+            if (page.action == PlannedPage::Action::Write && page.input)
+                written.push_back(static_cast<std::size_t>(records[*page.input].Index));
+        PlanShownFiles(images, archive, written, options.branches);
         w.outcome.written += images.copyNew(options.folder);
     }
 

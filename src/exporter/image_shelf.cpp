@@ -95,17 +95,23 @@ void ImageShelf::planFile(const std::string& id) {
     files_.push_back(*file);
 }
 
-void ImageShelf::plan(const PageOutline& outline) {
-    if (!source_) return;
-    auto planMessage = [&](const OutlineMessage& shown) {
+std::vector<std::string> ImageShelf::FileIdsShown(const PageOutline& outline) {
+    std::vector<std::string> ids;
+    auto addMessage = [&](const OutlineMessage& shown) {
         for (const ContentBlock& block : shown.blocks) {
-            if (block.kind == ContentBlock::Kind::Image) planFile(PointerFileId(PageText(block.text)));
-            if (block.kind == ContentBlock::Kind::Attachment) planFile(PageText(block.fileId));
+            if (block.kind == ContentBlock::Kind::Image) ids.push_back(PointerFileId(PageText(block.text)));
+            if (block.kind == ContentBlock::Kind::Attachment) ids.push_back(PageText(block.fileId));
         }
     };
-    for (const OutlineMessage& shown : outline.current) planMessage(shown);
+    for (const OutlineMessage& shown : outline.current) addMessage(shown);
     for (const OutlineBranch& branch : outline.others)
-        for (const OutlineMessage& shown : branch.messages) planMessage(shown);
+        for (const OutlineMessage& shown : branch.messages) addMessage(shown);
+    return ids;
+}
+
+void ImageShelf::plan(const std::vector<std::string>& ids) {
+    if (!source_) return;
+    for (const std::string& id : ids) planFile(id);
 }
 
 QStringList ImageShelf::plannedFiles() const {

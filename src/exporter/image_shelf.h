@@ -37,7 +37,13 @@ public:
     bool hasAssets() const { return source_ != nullptr; }
     // Finds the files of the pictures and attachments that the outline's
     // messages show.
-    void plan(const PageOutline& outline);
+    void plan(const PageOutline& outline) { plan(FileIdsShown(outline)); }
+    // The ids of the files an outline's messages show, in page order: what
+    // plan() needs of a conversation, taken where its document is at hand.
+    static std::vector<std::string> FileIdsShown(const PageOutline& outline);
+    // Finds the files of `ids`; planned in the same order, conversations
+    // give the same names whatever thread gathered their ids.
+    void plan(const std::vector<std::string>& ids);
     // The files the copy will write, relative to the export folder.
     QStringList plannedFiles() const;
     // Streams each planned file into `folder`/assets. A file that cannot be

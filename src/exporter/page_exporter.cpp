@@ -10,6 +10,7 @@
 #include "exporter/image_shelf.h"
 #include "exporter/page_record.h"
 #include "exporter/page_writer.h"
+#include "exporter/shown_files.h"
 #include "exporter/temporary_files.h"
 #include "records/conversation_data.h"
 #include "view/view_messages.h"
@@ -125,12 +126,10 @@ ExportPlan PlanExport(const ConversationArchive& archive, const QString& exportP
         plan.fileNames.push_back(names.claim(ConversationFileStem(record.CreateTime, record.Title), extension));
     plan.indexOrder = IndexOrder(plan.chosen);
     plan.images = std::make_unique<ImageShelf>(exportPath);
-    if (plan.images->hasAssets()) {
-        for (const TConversationData& record : plan.chosen) {
-            const ArchiveElement element = archive.element(static_cast<std::size_t>(record.Index));
-            plan.images->plan(OutlineConversation(element.value(), options.branches));
-        }
-    }
+    std::vector<std::size_t> elements;
+    elements.reserve(plan.chosen.size());
+    for (const TConversationData& record : plan.chosen) elements.push_back(static_cast<std::size_t>(record.Index));
+    PlanShownFiles(*plan.images, archive, elements, options.branches);
     return plan;
 }
 
