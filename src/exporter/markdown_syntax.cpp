@@ -178,6 +178,26 @@ Size BareAddressEnd(std::string_view address) {
     return end;
 }
 
+bool RendererLinksHost(std::string_view host) {
+    if (host.empty()) return false;
+    Size underscores = 0;        // in the part after the last dot so far
+    Size underscoresBefore = 0;  // in the part before it
+    for (Size i = 1; i < host.size(); ++i) {
+        const auto c = static_cast<unsigned char>(host[i]);
+        if (c == '_') {
+            ++underscores;
+        } else if (c == '.') {
+            underscoresBefore = underscores;
+            underscores = 0;
+        } else if (c == '\\') {
+            return false;  // read differently by different versions
+        } else if (!(c >= 0x80 || IsLetter(static_cast<char>(c)) || IsDigit(static_cast<char>(c)) || c == '-')) {
+            break;
+        }
+    }
+    return underscores == 0 && underscoresBefore == 0;
+}
+
 bool HasForeignScheme(std::string_view destination) {
     std::string scheme;
     for (Size i = 0; i < destination.size(); ++i) {

@@ -85,6 +85,11 @@ int TableLineKind(std::string_view line);
 // `address`: trailing punctuation, a closing parenthesis without its
 // opening one and a closing character reference are not its part.
 Size BareAddressEnd(std::string_view address);
+// Whether a renderer's extension links a bare address whose host starts
+// `host` (what follows "://"): the host's characters from its second on,
+// up to the first that no host name holds, may have no underscore in their
+// last two dot-separated parts.
+bool RendererLinksHost(std::string_view host);
 // Whether a scheme ("javascript:") starts the destination, once escapes
 // are undone and the spaces and controls a browser skips are left out, and
 // it is not one a page may link to.

@@ -394,6 +394,10 @@ private:
                     break;
                 case '`':
                     if (inUrlRun(at)) {
+                        if (const Size after = explicitAddress(at); after != kNone) {
+                            at = after;
+                            break;
+                        }
                         const Size length = RunOf(s_, at, '`');
                         for (Size i = 0; i < length; ++i) out_ += "\\`";
                         at += length;
@@ -592,7 +596,7 @@ private:
             // A bare address before it would take the escape into the link.
             // One to http or https is ended where a renderer ends it; any
             // other leaves the "<" to start a tag: there, a reference.
-            if (inUrlRun(at) && !endBareAddress(at)) {
+            if (inUrlRun(at) && explicitAddress(at) == kNone) {
                 out_ += "&lt;";
             } else {
                 out_ += "\\<";
@@ -603,35 +607,66 @@ private:
         return at + 1;
     }
 
-    // The bare address to http or https in the run of text before `at`
-    // (a "<" that could start a tag), written as an explicit link "<…>"
-    // that ends where a renderer's extension ends the bare one: before the
-    // "<", trailing punctuation and an unmatched ")" left out. Its escape
-    // of the "<" then stays out of the link, and renderers without bare
-    // addresses link it too. False, and nothing written, when the run's
-    // first address is another (www., ftp://) or its text was not written
-    // as typed.
-    bool endBareAddress(Size at) {
+    // A bare address to http or https whose run of text reaches `at`, a
+    // backtick in it or a "<" that could start a tag after it: both would
+    // be escaped, and a renderer's extension would take the escape into the
+    // link. Written instead as an explicit link "<…>", ended where the
+    // extension ends the bare one (before a space or "<", trailing
+    // punctuation and an unmatched ")" left out), which renderers without
+    // bare addresses link too. Gives where writing goes on: after the link
+    // for a backtick in it, `at` for a "<" after it (the link now closed
+    // before it); kNone, and nothing written, when the extension would make
+    // no such link, when the run's first address is another (www., ftp://)
+    // or follows a "]" (a link's destination, perhaps), or when the address
+    // holds what renderers read otherwise in a link (a character reference,
+    // ">", controls).
+    Size explicitAddress(Size at) {
         Size start = at;
         while (start > 0 && !IsSpaceOrNewline(s_[start - 1])) --start;
         Size mark = start;
         while (mark < at && !AddressMarkAt(mark)) ++mark;
-        if (mark >= at || s_[mark] != ':') return false;
+        if (mark >= at || s_[mark] != ':') return kNone;
         Size scheme = mark;
         while (scheme > start && IsLetter(s_[scheme - 1])) --scheme;
+        // After a bracket it may be a link's destination, written as such.
+        if (s_.substr(start, scheme - start).find(']') != kNone) return kNone;
         std::string name;
         for (Size i = scheme; i < mark; ++i) name += Lower(s_[i]);
-        if (name != "http" && name != "https") return false;
-        const std::string_view typed = s_.substr(scheme, at - scheme);
-        const Size end = BareAddressEnd(typed);
-        const Size host = mark - scheme + 3;
-        if (end <= host || typed.substr(0, end).find('>') != kNone) return false;
-        if (out_.size() < typed.size() || out_.compare(out_.size() - typed.size(), typed.size(), typed) != 0)
-            return false;
-        const Size from = out_.size() - typed.size();
-        out_.insert(from + end, 1, '>');
+        if (name != "http" && name != "https") return kNone;
+        Size runEnd = at;
+        while (runEnd < s_.size() && !IsSpaceOrNewline(s_[runEnd]) && s_[runEnd] != '<') ++runEnd;
+        const Size end = scheme + BareAddressEnd(s_.substr(scheme, runEnd - scheme));
+        const Size host = mark + 3;
+        if (end <= host || !RendererLinksHost(s_.substr(host, runEnd - host))) return kNone;
+        for (Size i = scheme; i < end; ++i) {
+            const auto c = static_cast<unsigned char>(s_[i]);
+            if ((c == '&' && StartsCharacterReference(s_.substr(i))) || c == '>' ||
+                StartsControl(c, i + 1 < s_.size() ? static_cast<unsigned char>(s_[i + 1]) : 0))
+                return kNone;
+        }
+        // Where the address's text written so far starts, and where its end
+        // went: as typed, but for backticks written escaped.
+        Size from = out_.size();
+        Size endAt = out_.size();
+        for (Size i = at; i > scheme;) {
+            --i;
+            if (from == 0 || out_[from - 1] != s_[i]) return kNone;
+            --from;
+            if (s_[i] == '`') {
+                if (from == 0 || out_[from - 1] != '\\') return kNone;
+                --from;
+            }
+            if (i == end) endAt = from;
+        }
+        if (at < end) {
+            out_.insert(from, 1, '<');
+            out_.append(s_.data() + at, end - at);
+            out_ += '>';
+            return end;
+        }
+        out_.insert(endAt, 1, '>');
         out_.insert(from, 1, '<');
-        return true;
+        return at;
     }
 
     Size autolinkEnd(Size at) const {

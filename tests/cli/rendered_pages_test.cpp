@@ -189,13 +189,15 @@ std::vector<std::string> WebLinks(const QString& html) {
 }
 
 // A bare address that runs into a tag links up to the tag, in the Markdown
-// page as in the HTML page: the tag's escape never goes into the link.
+// page as in the HTML page, and one holding a backtick links it: the
+// escapes never go into the link.
 TEST_F(RenderedPages, BareAddressesLinkUpToATag) {
     const char* const texts[] = {
-        R"j(see https://x.example/a<b>bold</b> and (https://x.example/users/<id>) and https://x.example/p.<i>)j"};
+        R"j(see https://x.example/a<b>bold</b> and (https://x.example/users/<id>) and https://x.example/p.<i>)j",
+        R"j(and https://x.example/a`b <u>)j"};
     writeExport(ConversationExport(texts));
-    const std::vector<std::string> expected = {"https://x.example/a", "https://x.example/users/",
-                                               "https://x.example/p"};
+    const std::vector<std::string> expected = {"https://x.example/a", "https://x.example/users/", "https://x.example/p",
+                                               "https://x.example/a%60b"};
     const QString markdown = RenderedByCmarkGfm(exportedPage(QStringLiteral("markdown")));
     EXPECT_EQ(WebLinks(markdown), expected) << markdown.toStdString();
     EXPECT_TRUE(markdown.contains(QStringLiteral("&lt;b&gt;bold&lt;/b&gt;"))) << markdown.toStdString();

@@ -58,20 +58,24 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"code_span_over_two_lines_on_one", "a `x\n  y <b>` z", "a `x y <b>` z\n"},
         MessageCase{"backtick_that_closes_nothing", "a ` <b>\n\n` c", "a \\` \\<b>\n\n\\` c\n"},
         // A renderer links a bare address up to the next space or "<",
-        // backslashes and backticks taken in.
-        MessageCase{"bare_address_takes_no_code_span", "http://a.example`x <b>` www.b.example<i>",
-                    "http://a.example\\`x \\<b>\\` www.b.example&lt;i>\n"},
+        // backslashes and backticks taken in: one to http or https holding
+        // a backtick is written as an explicit link, where escapes are not
+        // needed; in any other the backtick is escaped.
+        MessageCase{"bare_address_takes_no_code_span",
+                    "http://a.example`x <b>` www.b.example<i>\n\nwww.c.example`y <u>",
+                    "<http://a.example`x> \\<b>\\` www.b.example&lt;i>\n\nwww.c.example\\`y \\<u>\n"},
         // Before a "<" that could start a tag, a bare address to http or
         // https is ended explicitly where a renderer ends it, so the "<"'s
-        // escape stays out of its link; any other, and one whose text needed
-        // an escape, keeps the reference.
+        // escape stays out of its link. Any other (ftp, a host a renderer
+        // does not link, one after a link's bracket), and one holding a
+        // character reference, keeps the reference.
         MessageCase{"bare_address_ends_before_a_tag",
                     "see https://x.example/a<b> (https://x.example/users/<id>) Http://x.example/p.<i> "
                     "https://x.example/q_(a)),<i> https://x.example/?a=1&amp;<i> ftp://f.example/a<b> "
-                    "xhttp://x.example<b> https://<b>",
+                    "xhttp://x.example<b> https://<b> https://x_y.example<b> [l](https://x.example)+<b>",
                     "see <https://x.example/a>\\<b> (<https://x.example/users/>\\<id>) <Http://x.example/p>.\\<i> "
                     "<https://x.example/q_(a)>),\\<i> https://x.example/?a=1\\&amp;&lt;i> ftp://f.example/a&lt;b> "
-                    "xhttp://x.example&lt;b> https://&lt;b>\n"},
+                    "xhttp://x.example&lt;b> https://&lt;b> https://x_y.example&lt;b> [l](https://x.example)+&lt;b>\n"},
         MessageCase{"backtick_in_a_link_destination", "[a](x`y) <b> `z`", "[a](x\\`y) \\<b> `z`\n"},
         MessageCase{"attribute_blocks", "`x`{=html} [s]{.c onclick=y} [l](https://a.example){onclick=y}\n::: {.c}",
                     "`x`\\{=html} [s]\\{.c onclick=y} [l](https://a.example)\\{onclick=y}\n\\::: {.c}\n"},
