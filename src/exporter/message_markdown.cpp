@@ -621,8 +621,21 @@ private:
     // holds what renderers read otherwise in a link (a character reference,
     // ">", controls).
     Size explicitAddress(Size at) {
+        // The run's start, walked back only to where the last call looked.
         Size start = at;
-        while (start > 0 && !IsSpaceOrNewline(s_[start - 1])) --start;
+        while (start > explicitCheckedTo_ && !IsSpaceOrNewline(s_[start - 1])) --start;
+        if (start == explicitCheckedTo_ && start > 0) start = explicitRunStart_;
+        explicitCheckedTo_ = at;
+        explicitRunStart_ = start;
+        // A run is written as it goes on once a call in it has found no link
+        // to make: it holds the same address, or the link made before.
+        if (start == noExplicitRun_) return kNone;
+        const Size after = explicitAddressIn(start, at);
+        if (after == kNone) noExplicitRun_ = start;
+        return after;
+    }
+
+    Size explicitAddressIn(Size start, Size at) {
         Size mark = start;
         while (mark < at && !AddressMarkAt(mark)) ++mark;
         if (mark >= at || s_[mark] != ':') return kNone;
@@ -637,7 +650,8 @@ private:
         while (runEnd < s_.size() && !IsSpaceOrNewline(s_[runEnd]) && s_[runEnd] != '<') ++runEnd;
         const Size end = scheme + BareAddressEnd(s_.substr(scheme, runEnd - scheme));
         const Size host = mark + 3;
-        if (end <= host || !RendererLinksHost(s_.substr(host, runEnd - host))) return kNone;
+        if (end <= host || (s_[at] == '`' && at >= end) || !RendererLinksHost(s_.substr(host, runEnd - host)))
+            return kNone;
         for (Size i = scheme; i < end; ++i) {
             const auto c = static_cast<unsigned char>(s_[i]);
             if ((c == '&' && StartsCharacterReference(s_.substr(i))) || c == '>' ||
@@ -801,7 +815,10 @@ private:
     std::array<Size, 3> noTexBefore_{};
     Size urlCheckedTo_ = 0;
     bool urlRun_ = false;
-    bool controls_ = false;  // met a control character
+    Size explicitCheckedTo_ = 0;  // explicitAddress: where the last call looked,
+    Size explicitRunStart_ = 0;   // the start of its run,
+    Size noExplicitRun_ = kNone;  // and the run whose address is written as it goes
+    bool controls_ = false;       // met a control character
 };
 
 }  // namespace
