@@ -34,6 +34,13 @@ inline constexpr std::size_t kSearchScanBytes = std::size_t{1} << 20;
 // (3.8 s of processor time for 11,980 pages), so 64 take about 20 ms.
 inline constexpr std::size_t kExportPages = 64;
 
+// Conversations read again and outlined for the files their pages show,
+// before an export from an archive writes anything, taken in turn by two
+// threads: conversations. One takes about 0.08 ms (1.0 s for the 11,979 of
+// the 524 MB generated export, on one core with another build beside it),
+// so 64 take about 5 ms.
+inline constexpr std::size_t kOutlinedConversations = 64;
+
 // Fresh memory faulted in ahead of its writer (PageWarmer): bytes. 32 MiB
 // is written fresh in 10-17 ms. The warmer works a step (8 MiB) ahead of the
 // writer, so on a block of a step or two the writer faults most pages

@@ -27,10 +27,9 @@ void PlanShownFiles(ImageShelf& shelf, const ConversationArchive& archive, const
             throw;
         }
     };
-    // Outlining a conversation is most of writing its page, so it pays for
-    // a thread from as many conversations as pages do. Without a second
-    // thread the first call takes every conversation and the second none.
-    RunOnTwoCores(count >= thread_policy::kExportPages, gather, gather);
+    // Without a second thread the first call takes every conversation and
+    // the second none.
+    RunOnTwoCores(count >= thread_policy::kOutlinedConversations, gather, gather);
     for (const std::vector<std::string>& shown : ids) shelf.plan(shown);
 }
 

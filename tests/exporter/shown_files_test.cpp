@@ -18,7 +18,7 @@
 namespace pd {
 namespace {
 
-// More conversations than a thread is started for, each showing a picture
+// More conversations than a second thread is started for, each showing a picture
 // of its own under the one real name every picture has: the names are
 // numbered in the order the files are planned.
 TEST(ShownFiles, AreNamedInTheConversationsOrder) {
