@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace pd {
@@ -78,10 +79,23 @@ TEST_P(BatchedArchive, LeavesTheSearchTextOutWhenAsked) {
 // enough that a batch's search text is written on a second core, and a
 // text's last batch is still being written when the next text is parsed.
 TEST_P(BatchedArchive, ReadsTextsInTurnAsOneText) {
-    const std::vector<std::string> elements = test::RootArrayElements(test::ReadTestData(GetParam().file));
+    const std::string fixture = test::ReadTestData(GetParam().file);
+    const std::vector<std::string> elements = test::RootArrayElements(fixture);
     ASSERT_FALSE(elements.empty());
+    // 300 copies of the fixture's elements, or as many as make 32 MiB where
+    // that is fewer: several batches of the default size in each text all the
+    // same. The count is then rounded up to 300's remainder by 7, so that each
+    // text ends on the same elements as with 300 copies (the texts take the
+    // copies' elements by sevens). 300 copies of the 1 MB fixture made 300 MB,
+    // a minute under the sanitizers, and found no more.
+    const std::size_t enough = std::size_t{32} << 20;
+    std::size_t copies = 300;
+    if (copies * fixture.size() > enough) {
+        copies = enough / fixture.size() + 1;
+        copies += (300 % 7 + 7 - copies % 7) % 7;
+    }
     std::vector<std::vector<std::string>> parts(4);
-    for (std::size_t k = 0; k < 300 * elements.size(); ++k)
+    for (std::size_t k = 0; k < copies * elements.size(); ++k)
         parts[k % 7 < 4 ? 0 : 2].push_back(elements[k % elements.size()]);
     parts[3] = {elements.front()};
     std::vector<std::string> joined;
