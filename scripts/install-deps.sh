@@ -27,6 +27,9 @@ packages+=(cmark-gfm)
 packages+=(clang libclang-rt-dev)
 # Chroots of another release, for its package and tests (scripts/release-chroot.sh).
 packages+=(mmdebstrap)
+# The compiler cache: the package's build takes the release build's objects
+# from it instead of compiling the same sources again (scripts/package.sh).
+packages+=(ccache)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -29,7 +29,10 @@ else
   ./scripts/check-build-owner.sh "$build_dir"
   ./scripts/install-deps.sh
 
-  cmake --preset package -B "$build_dir"
+  # Through the compiler cache: after the release build (scripts/test.sh)
+  # every object is in it already.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+  cmake --preset package -B "$build_dir" -D CMAKE_CXX_COMPILER_LAUNCHER=ccache
   cmake --build "$build_dir" -j "$(nproc)"
 
   # Only this build's package may be reported, not one left from an older version.

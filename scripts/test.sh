@@ -37,8 +37,13 @@ export QT_QPA_PLATFORM=offscreen
 # Every C++ file follows .clang-format.
 ./scripts/check-format.sh
 
-# The builds are the presets in CMakePresets.json.
-cmake --preset release
+# The builds are the presets in CMakePresets.json. The release build goes
+# through the compiler cache, as the package's build does (scripts/package.sh):
+# that one compiles the same sources with the same flags and takes these
+# objects. Paths under the source tree count relative to it, so an object
+# made in build/release serves build/package.
+export CCACHE_BASEDIR=$PWD
+cmake --preset release -D CMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
