@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "exporter/page_text.h"
+#include "exporter/source_marks.h"
 #include "json/json_fields.h"
 
 #include <algorithm>
@@ -16,9 +17,6 @@ namespace {
 // Old markers: 【13†source】, 【4:0†file.pdf】. New ones run from U+E200 to
 // U+E201 with U+E202 between their parts; U+E203 and U+E204 mark the cited
 // words, which stay.
-constexpr std::string_view kOldOpen = "\xE3\x80\x90";   // 【
-constexpr std::string_view kOldClose = "\xE3\x80\x91";  // 】
-constexpr std::string_view kDagger = "\xE2\x80\xA0";    // †
 constexpr std::string_view kNewOpen = "\xEE\x88\x80";   // U+E200
 constexpr std::string_view kNewClose = "\xEE\x88\x81";  // U+E201
 constexpr std::string_view kNewSplit = "\xEE\x88\x82";  // U+E202
@@ -59,14 +57,14 @@ void AddSources(std::vector<Source>& out, JsonValue object) {
 // "【13†source】" → 13; -1 when the marker does not start with a number.
 long long OldMarkerNumber(std::string_view marker) {
     long long n = -1;
-    for (std::size_t i = kOldOpen.size(); i < marker.size() && marker[i] >= '0' && marker[i] <= '9'; ++i)
+    for (std::size_t i = kMarkOpen.size(); i < marker.size() && marker[i] >= '0' && marker[i] <= '9'; ++i)
         n = std::max(0LL, n) * 10 + (marker[i] - '0');
     return n > 1000000 ? -1 : n;
 }
 
 // Whether `text` at `i` starts an old marker; its length when it does.
 std::size_t OldMarkerLength(std::string_view text, std::size_t i) {
-    std::size_t j = i + kOldOpen.size();
+    std::size_t j = i + kMarkOpen.size();
     const std::size_t digits = j;
     while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
     if (j == digits) return 0;
@@ -74,11 +72,11 @@ std::size_t OldMarkerLength(std::string_view text, std::size_t i) {
         ++j;
         while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
     }
-    if (text.substr(j, kDagger.size()) != kDagger) return 0;
-    const std::size_t close = text.find(kOldClose, j);
+    if (text.substr(j, kMarkDagger.size()) != kMarkDagger) return 0;
+    const std::size_t close = text.find(kMarkClose, j);
     if (close == std::string_view::npos || close - i > kMaxOldMarker) return 0;
     if (text.substr(j, close - j).find('\n') != std::string_view::npos) return 0;
-    return close + kOldClose.size() - i;
+    return close + kMarkClose.size() - i;
 }
 
 // An entity marker ("\ue200entity\ue202[\"kind\",\"Name\",…]\ue201") reads as its name.
@@ -121,7 +119,7 @@ bool MessageCitations::MayHoldMarkers(JsonValue text) {
     // Each search looks for a byte that is rare in text of any language:
     // the last byte of 【 (0x90), the first of U+E200 (0xEE), a backslash.
     for (std::size_t i = raw.find('\x90'); i != std::string_view::npos; i = raw.find('\x90', i + 1))
-        if (i >= 2 && raw.substr(i - 2, 3) == kOldOpen) return true;
+        if (i >= 2 && raw.substr(i - 2, 3) == kMarkOpen) return true;
     if (raw.find(kNewOpen.substr(0, 2)) != std::string_view::npos) return true;
     // The same characters written as escapes.
     for (std::size_t i = raw.find('\\'); i != std::string_view::npos; i = raw.find('\\', i + 2)) {
@@ -179,7 +177,7 @@ std::vector<Source> MessageCitations::sourcesOf(std::string_view marker, std::si
     for (const auto& [start, source] : byOffset_)
         if (start == codePoint) found.push_back(source);
     if (!found.empty()) return found;
-    if (marker.starts_with(kOldOpen)) {
+    if (marker.starts_with(kMarkOpen)) {
         const long long n = OldMarkerNumber(marker);
         for (const auto& [index, source] : byIndex_)
             if (index == n) found.push_back(source);
@@ -231,7 +229,7 @@ std::string MessageCitations::cite(std::string_view text) {
     };
     while (i < text.size()) {
         std::size_t length = 0;
-        if (text.substr(i, kOldOpen.size()) == kOldOpen) {
+        if (text.substr(i, kMarkOpen.size()) == kMarkOpen) {
             length = OldMarkerLength(text, i);
         } else if (text.substr(i, kNewOpen.size()) == kNewOpen) {
             const std::size_t close = text.find(kNewClose, i);

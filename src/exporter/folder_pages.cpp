@@ -1,6 +1,7 @@
 #include "exporter/folder_pages.h"
 
 #include "exporter/body_hash.h"
+#include "exporter/page_record.h"
 #include "exporter/staged_page.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@ namespace {
 
 // Enough for the head of almost every page; a long title's takes more.
 constexpr std::size_t kFirstHeadBytes = 4 * 1024;
-constexpr std::size_t kMaxHeadBytes = 1024 * 1024;
 
 class OpenFile {
 public:
@@ -74,7 +74,7 @@ Head ReadHead(const QString& path) {
     if (!file.readInto(head, kFirstHeadBytes)) return {};
     std::optional<FoundRecord> found = FindPageRecord(head);
     if (!found && head.size() == kFirstHeadBytes) {
-        if (!file.readInto(head, kMaxHeadBytes - kFirstHeadBytes)) return {};
+        if (!file.readInto(head, kMaxPageHeadBytes - kFirstHeadBytes)) return {};
         found = FindPageRecord(head);
     }
     return {found, !found && IsEarlierPage(head)};
@@ -110,7 +110,7 @@ std::optional<std::string> ReadPageText(const QString& path) {
 }
 
 bool BodyIntact(std::string_view text) {
-    const std::optional<FoundRecord> found = FindPageRecord(text.substr(0, std::min(text.size(), kMaxHeadBytes)));
+    const std::optional<FoundRecord> found = FindPageRecord(text.substr(0, std::min(text.size(), kMaxPageHeadBytes)));
     if (!found) return false;
     BodyHash hash;
     AddAroundDigits(hash, text, found->hashOffset);

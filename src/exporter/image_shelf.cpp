@@ -21,7 +21,7 @@ QString FromUtf8(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-QString BaseOf(const QString& name) { return name.mid(name.lastIndexOf(u'/') + 1); }
+QString LastPathPart(const QString& name) { return name.mid(name.lastIndexOf(u'/') + 1); }
 
 // conversation_asset_file_names.json: each file's base name to the name it
 // was uploaded under. A file that cannot be read or parsed gives no names,
@@ -48,7 +48,7 @@ QHash<QString, QString> ReadRealNames(const AssetSource& source) {
         return names;
     }
     for (const JsonMember& m : document->root().members())
-        if (m.value.isString()) names.insert(BaseOf(m.name.text()), m.value.text());
+        if (m.value.isString()) names.insert(LastPathPart(m.name.text()), m.value.text());
     return names;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ struct FoundRecord {
     std::size_t hashOffset = 0;  // of the body hash's digits
     std::size_t bodyOffset = 0;  // after the line holding the record
 };
+// A page's head longer than this holds no record of ours: the writer stops
+// looking there, and so does the reader of a folder's pages.
+inline constexpr std::size_t kMaxPageHeadBytes = 1 << 20;
+
 // The record in a page's first bytes; none when they hold none whole.
 std::optional<FoundRecord> FindPageRecord(std::string_view head);
 

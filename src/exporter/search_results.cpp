@@ -1,6 +1,7 @@
 #include "exporter/search_results.h"
 
 #include "exporter/page_text.h"
+#include "exporter/source_marks.h"
 #include "json/json_fields.h"
 
 #include <optional>
@@ -8,10 +9,6 @@
 namespace pd {
 
 namespace {
-
-constexpr std::string_view kOpen = "\xE3\x80\x90";    // 【
-constexpr std::string_view kClose = "\xE3\x80\x91";   // 】
-constexpr std::string_view kDagger = "\xE2\x80\xA0";  // †
 
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -30,17 +27,17 @@ bool IsNumber(std::string_view s) {
 std::optional<Source> FromMarkerLine(std::string_view line) {
     while (!line.empty() && line.front() == '#') line.remove_prefix(1);
     line = Trimmed(line);
-    if (!line.starts_with(kOpen)) return std::nullopt;
-    const std::size_t close = line.find(kClose);
+    if (!line.starts_with(kMarkOpen)) return std::nullopt;
+    const std::size_t close = line.find(kMarkClose);
     if (close == std::string_view::npos) return std::nullopt;
-    const std::string_view inner = line.substr(kOpen.size(), close - kOpen.size());
-    const std::size_t first = inner.find(kDagger);
+    const std::string_view inner = line.substr(kMarkOpen.size(), close - kMarkOpen.size());
+    const std::size_t first = inner.find(kMarkDagger);
     if (first == std::string_view::npos || !IsNumber(inner.substr(0, first))) return std::nullopt;
-    std::string_view rest = inner.substr(first + kDagger.size());
-    const std::size_t second = rest.rfind(kDagger);
+    std::string_view rest = inner.substr(first + kMarkDagger.size());
+    const std::size_t second = rest.rfind(kMarkDagger);
     Source source;
     source.title = std::string(Trimmed(second == std::string_view::npos ? rest : rest.substr(0, second)));
-    if (second != std::string_view::npos) source.site = std::string(Trimmed(rest.substr(second + kDagger.size())));
+    if (second != std::string_view::npos) source.site = std::string(Trimmed(rest.substr(second + kMarkDagger.size())));
     return source;
 }
 

@@ -6,13 +6,6 @@
 
 namespace pd {
 
-namespace {
-
-// A head longer than this holds no record of ours.
-constexpr std::size_t kMaxHeadBytes = 1 << 20;
-
-}  // namespace
-
 void AddAroundDigits(BodyHash& hash, std::string_view text, std::size_t hashOffset) {
     hash.add(text.substr(0, hashOffset));
     hash.add(text.substr(std::min(text.size(), hashOffset + 16)));
@@ -26,7 +19,7 @@ void StagedPage::write(std::string_view bytes) {
     }
     head_.append(bytes);
     const std::optional<FoundRecord> found = FindPageRecord(head_);
-    if (!found && head_.size() < kMaxHeadBytes) return;
+    if (!found && head_.size() < kMaxPageHeadBytes) return;
     inBody_ = true;
     if (found) {
         hasRecord_ = true;

@@ -46,7 +46,7 @@ std::string Conversation(int i) {
            R"("]}},"parent":"root-)" + n + R"(","children":[]}}})";
 }
 
-std::string Export() {
+std::string ManyConversationsExport() {
     std::string json = "[";
     for (int i = 0; i < kConversations; ++i) {
         if (i > 0) json += ",\n";
@@ -95,7 +95,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir;
         ASSERT_TRUE(dir_->isValid());
-        const std::string json = Export();
+        const std::string json = ManyConversationsExport();
         ASSERT_GT(json.size(), thread_policy::kEncodingCheckBytes);
         for (const auto& [name, bytes] : {std::pair{u"export.json"_s, json}, std::pair{u"export.zip"_s, ZipOf(json)}}) {
             QFile file(dir_->filePath(name));

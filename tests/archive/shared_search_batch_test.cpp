@@ -19,7 +19,7 @@
 namespace pd {
 namespace {
 
-std::string Export() {
+std::string BatchExport() {
     std::string json = "[";
     for (int i = 0; i < 300; ++i) {
         const std::string n = std::to_string(i);
@@ -32,8 +32,9 @@ std::string Export() {
     return json + "]";
 }
 
-const std::vector<QString> kTerms = {QStringLiteral("topic 12"), QStringLiteral("NEEDLE 3"), QStringLiteral("東京 1"),
-                                     QStringLiteral("[user]"),   QStringLiteral("absent"),   QString()};
+const std::vector<QString> kBatchTerms = {QStringLiteral("topic 12"), QStringLiteral("NEEDLE 3"),
+                                          QStringLiteral("東京 1"),   QStringLiteral("[user]"),
+                                          QStringLiteral("absent"),   QString()};
 
 struct Split {
     const char* name;
@@ -65,7 +66,7 @@ const Split kSplits[] = {
 class SharedSearchBatchSplit : public testing::TestWithParam<Split> {};
 
 TEST_P(SharedSearchBatchSplit, FindsWhatAnIndexWrittenInOrderFinds) {
-    const std::shared_ptr<const JsonDocument> doc = test::Parse(Export());
+    const std::shared_ptr<const JsonDocument> doc = test::Parse(BatchExport());
     const std::vector<std::uint32_t> positions = test::ListedPositions(*doc);
     const SearchIndex expected = SearchIndex::build(*doc, positions);
     ASSERT_EQ(expected.find(QStringLiteral("topic 12")).size(), 11u);  // 12, 120-129
@@ -84,7 +85,7 @@ TEST_P(SharedSearchBatchSplit, FindsWhatAnIndexWrittenInOrderFinds) {
             SharedSearchBatch::appendBack(side, index);
         }
         ASSERT_EQ(index.conversationCount(), positions.size());
-        for (const QString& term : kTerms) EXPECT_EQ(index.find(term), expected.find(term)) << term.toStdString();
+        for (const QString& term : kBatchTerms) EXPECT_EQ(index.find(term), expected.find(term)) << term.toStdString();
     }
 }
 

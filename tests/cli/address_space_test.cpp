@@ -4,6 +4,7 @@
 // times the file's size.)
 
 #include "cli_run.h"
+#include "joined.h"
 #include "zip_builder.h"
 
 #include <QFile>
@@ -32,20 +33,21 @@ std::string MakeExport(std::size_t bytes) {
     for (int c = 0; out.size() < bytes; ++c) {
         if (c) out += ", ";
         const std::string id = std::to_string(c);
-        out += R"({"title": "Conversation )" + id +
-               R"(", "create_time": 1700000000.5, "update_time": 1700000100.25, )"
-               R"("mapping": {"root": {"id": "root", "message": null, "parent": null, "children": ["m0"]})";
+        out += Join({R"({"title": "Conversation )", id,
+                     R"(", "create_time": 1700000000.5, "update_time": 1700000100.25, )"
+                     R"("mapping": {"root": {"id": "root", "message": null, "parent": null, "children": ["m0"]})"});
         for (int m = 0; m < 12; ++m) {
-            const std::string node = "m" + std::to_string(m);
-            const std::string next = m < 11 ? R"(["m)" + std::to_string(m + 1) + R"("])" : "[]";
-            out += R"(, ")" + node + R"(": {"id": ")" + node + R"(", "message": {"id": ")" + node +
-                   R"(", "author": {"role": ")" + (m % 2 ? "assistant" : "user") +
-                   R"(", "name": null, "metadata": {}}, "create_time": 1700000000.5, "content": )"
-                   R"({"content_type": "text", "parts": ["Message )" +
-                   std::to_string(m) + " of " + id +
-                   R"(: some words about a subject, with a number 42 and a question?"]}, "status": )"
-                   R"("finished_successfully", "weight": 1.0, "metadata": {"model_slug": "m-1"}}, "parent": ")" +
-                   (m ? "m" + std::to_string(m - 1) : std::string("root")) + R"(", "children": )" + next + "}";
+            const std::string node = Join({"m", std::to_string(m)});
+            const std::string next = m < 11 ? Join({R"(["m)", std::to_string(m + 1), R"("])"}) : "[]";
+            const std::string parent = m ? Join({"m", std::to_string(m - 1)}) : std::string("root");
+            out += Join({R"(, ")", node, R"(": {"id": ")", node, R"(", "message": {"id": ")", node,
+                         R"(", "author": {"role": ")", m % 2 ? "assistant" : "user",
+                         R"(", "name": null, "metadata": {}}, "create_time": 1700000000.5, "content": )"
+                         R"({"content_type": "text", "parts": ["Message )",
+                         std::to_string(m), " of ", id,
+                         R"(: some words about a subject, with a number 42 and a question?"]}, "status": )"
+                         R"("finished_successfully", "weight": 1.0, "metadata": {"model_slug": "m-1"}}, "parent": ")",
+                         parent, R"(", "children": )", next, "}"});
         }
         out += R"(}, "current_node": "m11", "conversation_id": "c)" + id + R"("})";
     }

@@ -32,7 +32,7 @@ struct ArchiveCase {
 
 using test::PrintTo;
 
-ZipEntry Member(std::string name, const char* fixture, std::uint16_t method = 8) {
+ZipEntry FixtureMember(std::string name, const char* fixture, std::uint16_t method = 8) {
     ZipEntry e;
     e.name = std::move(name);
     e.data = ReadTestData(fixture);
@@ -55,8 +55,8 @@ ZipEntry With(ZipEntry e, const std::function<void(ZipEntry&)>& change) {
 QString Damaged(const QString& what) { return QStringLiteral("は壊れています: メンバー「conversations.json」") + what; }
 
 std::vector<ArchiveCase> Cases() {
-    const ZipEntry sample = Member("conversations.json", "sample-small.json");
-    const ZipEntry sampleStored = Member("conversations.json", "sample-small.json", 0);
+    const ZipEntry sample = FixtureMember("conversations.json", "sample-small.json");
+    const ZipEntry sampleStored = FixtureMember("conversations.json", "sample-small.json", 0);
     const auto bytes = static_cast<qulonglong>(sample.data.size());
     const auto deflated = static_cast<qulonglong>(Deflate(sample.data).size());
     const QString noMember =
@@ -67,35 +67,42 @@ std::vector<ArchiveCase> Cases() {
         {"stored", {sampleStored}, "sample-small.json", {}, {}},
         {"zip64", {With(sample, [](ZipEntry& e) { e.zip64 = true; })}, "sample-small.json", {}, {}},
         {"zip64_stored",
-         {With(Member("conversations.json", "edge-cases.json", 0), [](ZipEntry& e) { e.zip64 = true; })},
+         {With(FixtureMember("conversations.json", "edge-cases.json", 0), [](ZipEntry& e) { e.zip64 = true; })},
          "edge-cases.json",
          {},
          {}},
         {"in_a_folder",
-         {Other("Export 2025/chat.html"), Member("Export 2025/conversations.json", "edge-cases.json"),
+         {Other("Export 2025/chat.html"), FixtureMember("Export 2025/conversations.json", "edge-cases.json"),
           Other("Export 2025/images/a.png")},
          "edge-cases.json",
          {},
          {}},
         {"shallower_wins",
-         {Member("a/b/conversations.json", "empty-array.json"), Member("x/conversations.json", "sample-small.json")},
+         {FixtureMember("a/b/conversations.json", "empty-array.json"),
+          FixtureMember("x/conversations.json", "sample-small.json")},
          "sample-small.json",
          {},
          {}},
         {"top_level_wins",
-         {Member("x/conversations.json", "empty-array.json"), Member("conversations.json", "sample-small.json")},
+         {FixtureMember("x/conversations.json", "empty-array.json"),
+          FixtureMember("conversations.json", "sample-small.json")},
          "sample-small.json",
          {},
          {}},
         {"equal_depth_first_wins",
-         {Member("a/conversations.json", "sample-small.json"), Member("b/conversations.json", "empty-array.json")},
+         {FixtureMember("a/conversations.json", "sample-small.json"),
+          FixtureMember("b/conversations.json", "empty-array.json")},
          "sample-small.json",
          {},
          {}},
-        {"member_not_utf8", {Member("conversations.json", "not-utf8.json")}, "not-utf8.json", {}, {}},
-        {"member_empty", {Member("conversations.json", "empty.json")}, "empty.json", {}, {}},
-        {"member_root_object", {Member("conversations.json", "root-object.json", 0)}, "root-object.json", {}, {}},
-        {"member_bom_cr", {Member("conversations.json", "bom-cr-only.json")}, "bom-cr-only.json", {}, {}},
+        {"member_not_utf8", {FixtureMember("conversations.json", "not-utf8.json")}, "not-utf8.json", {}, {}},
+        {"member_empty", {FixtureMember("conversations.json", "empty.json")}, "empty.json", {}, {}},
+        {"member_root_object",
+         {FixtureMember("conversations.json", "root-object.json", 0)},
+         "root-object.json",
+         {},
+         {}},
+        {"member_bom_cr", {FixtureMember("conversations.json", "bom-cr-only.json")}, "bom-cr-only.json", {}, {}},
 
         {"no_member",
          {Other("Conversations.json"), Other("conversations.json.bak"), Other("old-conversations.json"),
@@ -187,7 +194,7 @@ std::vector<ArchiveCase> Cases() {
                         "ファイルを選んでください"),
          {}},
         {"bzip2",
-         {Member("conversations.json", "sample-small.json", 12)},
+         {FixtureMember("conversations.json", "sample-small.json", 12)},
          nullptr,
          QStringLiteral("を読めません: メンバー「conversations.json」は bzip2 (方式 12) で圧縮されています。"
                         "読めるのは無圧縮 (stored) と deflate のメンバーだけです"),

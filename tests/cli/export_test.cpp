@@ -2,6 +2,8 @@
 // files it writes into DIR, the images of an archive, what it refuses.
 
 #include "cli_run.h"
+#include "file_bytes.h"
+#include "joined.h"
 #include "view/view_messages.h"
 #include "zip_builder.h"
 
@@ -21,13 +23,6 @@
 
 namespace pd::test {
 namespace {
-
-// Pieces joined with append: GCC 12 warns falsely on long chains of "+".
-std::string Join(std::initializer_list<std::string_view> pieces) {
-    std::string out;
-    for (const std::string_view piece : pieces) out.append(piece);
-    return out;
-}
 
 // A conversation of one user message with `content`, created 2024-03-05 12:00 UTC.
 std::string Conversation(std::string_view title, std::string_view content) {
@@ -50,11 +45,6 @@ ZipEntry Member(std::string name, std::string data) {
     e.name = std::move(name);
     e.data = std::move(data);
     return e;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Every file under `dir`, relative to it, sorted.

@@ -85,7 +85,7 @@ struct LayoutCase {
     QString problem;     // broken: the message, "%1" standing for the opened path's folder or zip
 };
 
-std::vector<LayoutCase> Cases() {
+std::vector<LayoutCase> LayoutCases() {
     const std::vector<File> sample = Numbered("sample-small.json", 2);
     const std::vector<File> edge = Numbered("edge-cases.json", 3);
     const std::string sampleText = ReadTestData("sample-small.json");
@@ -248,7 +248,7 @@ TEST_P(SplitExportTest, PrintsWhatOneFilePrintsOrNamesTheFileAtFault) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SplitExportTest, ::testing::ValuesIn(Cases()), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Layouts, SplitExportTest, ::testing::ValuesIn(LayoutCases()), test::CaseName());
 
 }  // namespace
 }  // namespace pd::test

@@ -7,6 +7,7 @@
 // instead (then review the change before committing it).
 
 #include "cli_run.h"
+#include "file_bytes.h"
 #include "line_diff.h"
 #include "zip_builder.h"
 
@@ -22,11 +23,6 @@
 
 namespace pd::test {
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 ZipEntry Member(std::string name, QByteArray data) {
     ZipEntry e;

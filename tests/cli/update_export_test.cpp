@@ -4,6 +4,8 @@
 // hold gives.
 
 #include "cli_run.h"
+#include "file_bytes.h"
+#include "joined.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -36,13 +38,6 @@ struct Version {
 };
 
 using Download = std::vector<Version>;
-
-// Pieces joined with append: GCC 12 warns falsely on long chains of "+".
-std::string Join(std::initializer_list<std::string_view> pieces) {
-    std::string out;
-    for (const std::string_view piece : pieces) out.append(piece);
-    return out;
-}
 
 std::string ConversationJson(const Version& v) {
     std::string mapping;
@@ -130,11 +125,6 @@ const Scenario kScenarios[] = {
      .expected = {kA2, kB, kC2},
      .killAfterPages = 1},
 };
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every file under `dir` and its bytes.
 QHash<QString, QByteArray> Folder(const QString& dir) {

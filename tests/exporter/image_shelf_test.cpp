@@ -3,6 +3,7 @@
 
 #include "exporter/image_shelf.h"
 #include "exporter/page_outline.h"
+#include "file_bytes.h"
 #include "json_helpers.h"
 #include "zip_builder.h"
 
@@ -22,6 +23,7 @@ namespace pd {
 namespace {
 
 using test::PrintTo;
+using test::ReadAll;
 
 const std::string kPng("\x89PNG\r\n\x1a\n png body", 17);
 const std::string kJpeg("\xFF\xD8\xFF\xE0 jpeg body", 14);
@@ -46,11 +48,6 @@ void WriteFile(const QString& path, const std::string& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The files of an export beside its conversations, by path.

@@ -13,7 +13,7 @@
 namespace pd {
 namespace {
 
-constexpr double kDay = 1709640000;  // 2024-03-05
+constexpr double kPlanDay = 1709640000;  // 2024-03-05
 const QString kExtension = QStringLiteral(".md");
 const QString kIndex = QStringLiteral("index.md");
 constexpr std::string_view kMakeUp = "pages 1 markdown current";
@@ -56,12 +56,12 @@ struct PlanRow {
 };
 
 using A = PlannedPage::Action;
-const PageRecord kOld = Record("a1", "Plan", kDay, kDay + 10, 2);
-const PageRecord kNew = Record("a1", "Plan", kDay, kDay + 20, 3);
-const PageRecord kRicher = Record("a1", "Plan", kDay, kDay + 10, 5);
-const PageRecord kRetitled = Record("a1", "Plan B", kDay, kDay + 20, 3);
-const PageRecord kOther = Record("b2", "Plan", kDay + 60, kDay + 70, 2);
-const PageRecord kLater = Record("c3", "Later", kDay + 3600, kDay + 3600, 2);
+const PageRecord kOld = Record("a1", "Plan", kPlanDay, kPlanDay + 10, 2);
+const PageRecord kNew = Record("a1", "Plan", kPlanDay, kPlanDay + 20, 3);
+const PageRecord kRicher = Record("a1", "Plan", kPlanDay, kPlanDay + 10, 5);
+const PageRecord kRetitled = Record("a1", "Plan B", kPlanDay, kPlanDay + 20, 3);
+const PageRecord kOther = Record("b2", "Plan", kPlanDay + 60, kPlanDay + 70, 2);
+const PageRecord kLater = Record("c3", "Later", kPlanDay + 3600, kPlanDay + 3600, 2);
 
 const PlanRow kRows[] = {
     {"SameInputWritesNothing",
@@ -69,52 +69,55 @@ const PlanRow kRows[] = {
      {kOld, kLater},
      {},
      {},
-     {{"2024-03-05 Later.md", A::Keep, kDay + 3600, true}, {"2024-03-05 Plan.md", A::Keep, kDay + 10, true}}},
-    {"NewerVersionWritten", {kOld}, {kNew}, {}, {}, {{"2024-03-05 Plan.md", A::Write, kDay + 20, true}}},
-    {"OlderVersionNeverWritten", {kNew}, {kOld}, {}, {}, {{"2024-03-05 Plan.md", A::Keep, kDay + 20, true}}},
-    {"SameTimeMoreNodesWins", {kOld}, {kRicher}, {}, {}, {{"2024-03-05 Plan.md", A::Write, kDay + 10, true}}},
-    {"SameTimeFewerNodesLoses", {kRicher}, {kOld}, {}, {}, {{"2024-03-05 Plan.md", A::Keep, kDay + 10, true}}},
-    {"RetitledRenamed", {kOld}, {kRetitled}, {}, {}, {{"2024-03-05 Plan B.md", A::Write, kDay + 20, true}}},
+     {{"2024-03-05 Later.md", A::Keep, kPlanDay + 3600, true}, {"2024-03-05 Plan.md", A::Keep, kPlanDay + 10, true}}},
+    {"NewerVersionWritten", {kOld}, {kNew}, {}, {}, {{"2024-03-05 Plan.md", A::Write, kPlanDay + 20, true}}},
+    {"OlderVersionNeverWritten", {kNew}, {kOld}, {}, {}, {{"2024-03-05 Plan.md", A::Keep, kPlanDay + 20, true}}},
+    {"SameTimeMoreNodesWins", {kOld}, {kRicher}, {}, {}, {{"2024-03-05 Plan.md", A::Write, kPlanDay + 10, true}}},
+    {"SameTimeFewerNodesLoses", {kRicher}, {kOld}, {}, {}, {{"2024-03-05 Plan.md", A::Keep, kPlanDay + 10, true}}},
+    {"RetitledRenamed", {kOld}, {kRetitled}, {}, {}, {{"2024-03-05 Plan B.md", A::Write, kPlanDay + 20, true}}},
     {"EditedKeepsItsName",
      {kOld},
      {kRetitled},
      {},
      {QStringLiteral("a1")},
-     {{"2024-03-05 Plan.md", A::Write, kDay + 20, true}}},
+     {{"2024-03-05 Plan.md", A::Write, kPlanDay + 20, true}}},
     // The new one takes a name with a piece of its id; the old keeps its own.
     {"TakenNameGetsIdPiece",
      {kOld},
      {kOther},
      {},
      {},
-     {{"2024-03-05 Plan b2.md", A::Write, kDay + 70, true}, {"2024-03-05 Plan.md", A::Relink, kDay + 10, false}}},
+     {{"2024-03-05 Plan b2.md", A::Write, kPlanDay + 70, true},
+      {"2024-03-05 Plan.md", A::Relink, kPlanDay + 10, false}}},
     // Whichever comes first keeps the plain name.
     {"TakenTheOtherWay",
      {kOther},
      {kOld},
      {},
      {},
-     {{"2024-03-05 Plan.md", A::Relink, kDay + 70, false}, {"2024-03-05 Plan a1.md", A::Write, kDay + 10, true}}},
+     {{"2024-03-05 Plan.md", A::Relink, kPlanDay + 70, false},
+      {"2024-03-05 Plan a1.md", A::Write, kPlanDay + 10, true}}},
     // Two new ones of one name in one input: named in time order, not the input's.
     {"TwoNewOfOneName",
      {},
      {kOther, kOld},
      {},
      {},
-     {{"2024-03-05 Plan b2.md", A::Write, kDay + 70, true}, {"2024-03-05 Plan.md", A::Write, kDay + 10, true}}},
+     {{"2024-03-05 Plan b2.md", A::Write, kPlanDay + 70, true}, {"2024-03-05 Plan.md", A::Write, kPlanDay + 10, true}}},
     {"UsersOwnFileNotTaken",
      {},
      {kOld},
      {QStringLiteral("2024-03-05 PLAN.md")},
      {},
-     {{"2024-03-05 Plan a1.md", A::Write, kDay + 10, true}}},
+     {{"2024-03-05 Plan a1.md", A::Write, kPlanDay + 10, true}}},
     // A page between two others whose neighbour is new has its links redone.
     {"MissingPageRelinked",
      {kOld},
      {kLater},
      {},
      {},
-     {{"2024-03-05 Later.md", A::Write, kDay + 3600, true}, {"2024-03-05 Plan.md", A::Relink, kDay + 10, false}}},
+     {{"2024-03-05 Later.md", A::Write, kPlanDay + 3600, true},
+      {"2024-03-05 Plan.md", A::Relink, kPlanDay + 10, false}}},
 };
 
 class PlanUpdateTable : public ::testing::TestWithParam<PlanRow> {};

@@ -11,7 +11,7 @@
 namespace pd {
 namespace {
 
-constexpr std::string_view kConversations = R"([
+constexpr std::string_view kHitConversations = R"([
   {"title":"answer title","current_node":"cur","mapping":{
     "first":{"parent":null,"message":null},
     "mid":{"parent":"first","message":{"author":{"role":"user"},
@@ -48,7 +48,7 @@ std::vector<LineHit> OnLines(const QStringList& lines, const std::vector<TextSpa
 }
 
 TEST(TranscriptHits, MarksTheTermInTheShownMessageTextsOnly) {
-    const auto doc = test::Parse(kConversations);
+    const auto doc = test::Parse(kHitConversations);
     const ConversationView view = BuildConversationView(doc.get(), 0);
     const QStringList lines = view.paneLines();
     ASSERT_EQ(lines[11], QStringLiteral("An answer line: ANSWER"));
@@ -62,7 +62,7 @@ TEST(TranscriptHits, MarksTheTermInTheShownMessageTextsOnly) {
 }
 
 TEST(TranscriptHits, NothingWhenTheHitLiesElsewhereOrTheTermIsBlank) {
-    const auto doc = test::Parse(kConversations);
+    const auto doc = test::Parse(kHitConversations);
     const ConversationView titleOnly = BuildConversationView(doc.get(), 1);
     EXPECT_TRUE(TranscriptHits(titleOnly, u"answer").empty());  // in its title and off the branch only
 
