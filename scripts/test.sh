@@ -30,6 +30,9 @@ fi
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# Where a run's minutes go: each step's end, from the start.
+SECONDS=0
+step_done() { echo "test.sh: $1 done at $((SECONDS / 60)) min $((SECONDS % 60)) s"; }
 
 # Every include in src points down the layers (also a CTest test; here it
 # fails before anything is built).
@@ -45,17 +48,23 @@ export QT_QPA_PLATFORM=offscreen
 export CCACHE_BASEDIR=$PWD
 cmake --preset release -D CMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build --preset release -j "$jobs"
+step_done "release build"
 ctest --preset release -j "$jobs"
+step_done "release tests"
 
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
+step_done "sanitize build"
 ctest --preset sanitize -j "$jobs"
+step_done "sanitize tests"
 
 # Every fuzz target (clang, libFuzzer) built and run once over each file of
 # its corpus in fuzz/corpus: a replay of seconds, not a fuzzing session.
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz -j "$jobs"
+step_done "fuzz build and replay"
 
 # The Debian package, built in build/package, and what it holds.
 ./scripts/check-package.sh
+step_done "package and its check"
