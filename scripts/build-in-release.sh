@@ -44,6 +44,8 @@ cat >"$work/run" <<EOF
 #!/bin/bash
 cd /src
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+# What the build, its tests and the package need; the checks run outside.
+export PARLEYDECK_DEPS=build
 export CCACHE_DIR=/var/cache/ccache CCACHE_MAXSIZE=3G CCACHE_BASEDIR=/src
 mkdir -p build/out
 (
