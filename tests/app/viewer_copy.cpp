@@ -57,8 +57,14 @@ void ViewerCopy::Start(const char* platform, const QStringList& arguments,
             env.insert(name, value);
         }
     }
-    // Under the leak checker, leaks of system libraries at exit are not the viewer's.
+    // Under the leak checker, leaks of system libraries at exit are not the
+    // viewer's. Their whole stacks (the slow unwinder goes through libraries
+    // built without frame pointers) let a suppression name the library
+    // function that made them.
     env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" PARLEYDECK_LSAN_SUPPRESSIONS));
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("fast_unwind_on_malloc=0"));
     process_.setProcessEnvironment(env);
     process_.start(path_, arguments);
     EXPECT_TRUE(process_.waitForStarted(10000)) << path_.toStdString();
