@@ -5,6 +5,7 @@
 // no event handler, no address but http, https, mailto or a relative one.
 
 #include "cli_run.h"
+#include "file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,8 +145,7 @@ protected:
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QStringList pages = QDir(out).entryList({QStringLiteral("2024-*")}, QDir::Files);
         if (pages.size() != 1) return {};
-        QFile page(out + u'/' + pages.first());
-        return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+        return QString::fromUtf8(ReadAll(out + u'/' + pages.first()));
     }
 
     QTemporaryDir tmp_;
